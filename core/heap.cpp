@@ -1,0 +1,64 @@
+// The library heap: k_malloc and k_free, counted in balance1, and k_fmemcpy, the ascending
+// byte copy that the block-editing code relies on for overlapping moves to lower addresses.
+#include "core/heap.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "tessella.h"
+
+namespace ts::core {
+
+namespace {
+
+int32_t allocations_before_failure = -1;
+
+// Consumes one step of the test countdown; true when this allocation must fail.
+bool injected_failure() noexcept {
+    if (allocations_before_failure < 0) return false;
+    if (allocations_before_failure == 0) {
+        allocations_before_failure = -1;
+        return true;
+    }
+    --allocations_before_failure;
+    return false;
+}
+
+// Prints `message` and waits for one keystroke, read without echo.
+void complain(const char *message) noexcept {
+    platform::print_out("%s", message);
+    platform::read_console_byte();
+}
+
+}  // namespace
+
+void heap_fail_after(int32_t n) noexcept { allocations_before_failure = n; }
+
+}  // namespace ts::core
+
+extern "C" {
+
+void *k_malloc(uint16_t size) {
+    ++balance1;
+    // A zero-byte request still gets a block of its own, so that null always means failure.
+    void *block = ts::core::injected_failure() ? nullptr : std::malloc(size ? size : 1);
+    if (!block) ts::core::complain("Out of memory");
+    return block;
+}
+
+int16_t k_free(void *block) {
+    --balance1;
+    if (!block)
+        ts::core::complain("Attempted to free a null pointer");
+    else
+        std::free(block);
+    return 0;
+}
+
+void k_fmemcpy(const void *src, void *dst, uint16_t n) {
+    const auto *from = static_cast<const uint8_t *>(src);
+    auto *to = static_cast<uint8_t *>(dst);
+    for (uint16_t i = 0; i < n; ++i) to[i] = from[i];
+}
+
+}  // extern "C"

@@ -1,0 +1,21 @@
+// Private state of the library core: what wn_init sets besides the exported variables, and
+// the functions that put the library back to its state at load (ts_reset).
+#pragma once
+
+#include <cstdint>
+
+namespace ts::core {
+
+// Set once wn_init has run to its end; cleared by ts_reset.
+inline bool started = false;
+
+// Machine mode found at start-up: 0 real mode, 1 protected mode.
+inline uint16_t machine_mode = 0;
+
+// Puts every exported variable back to its initial value. Frees nothing.
+void reset_variables() noexcept;
+
+// Frees every window, tile, virtual screen, saved block and screen array the library holds.
+void free_everything() noexcept;
+
+}  // namespace ts::core

@@ -1,0 +1,43 @@
+/*
+ * tessella_platform.h - the extensions of Tessella: the choice of platform, the reset that
+ * ends a use of the library, and the controls of the headless memory platform.
+ */
+#ifndef TESSELLA_PLATFORM_H
+#define TESSELLA_PLATFORM_H
+
+#include "tessella.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Platform choice, made before wn_init. Both return 0, or -3 after wn_init (until ts_reset). */
+TS_API int16_t ts_use_terminal(void);
+TS_API int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits);
+
+/* Frees everything the library holds and puts it back to its state at load. */
+TS_API void ts_reset(void);
+
+/* Memory platform controls. */
+TS_API const uint8_t *ts_mem_cells(void);
+TS_API void ts_mem_cursor(int16_t *col, int16_t *row, int16_t *first, int16_t *last,
+                          int16_t *attr);
+TS_API void ts_mem_key(uint16_t code, uint32_t at_ms);
+TS_API void ts_mem_mouse(uint16_t fs, uint32_t at_ms, uint16_t row, uint16_t col);
+TS_API void ts_mem_set_mouse(int16_t present);
+TS_API void ts_mem_set_shift(uint16_t state);
+TS_API void ts_mem_set_protected(int16_t on);
+TS_API uint32_t ts_mem_clock(void);
+TS_API uint32_t ts_mem_slept(void);
+TS_API uint16_t ts_mem_sleeps(void);
+TS_API int16_t ts_mem_pointer(int16_t *row, int16_t *col);
+TS_API int16_t ts_mem_sem_created(void);
+TS_API int16_t ts_mem_sem_cleared(void);
+TS_API uint16_t ts_mem_underflows(void);
+TS_API int16_t ts_mem_save_svg(const char *path);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TESSELLA_PLATFORM_H */

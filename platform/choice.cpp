@@ -1,0 +1,21 @@
+// ts_use_memory and ts_use_terminal: the choice of platform, made before wn_init.
+#include "core/state.h"
+#include "platform/memory_backend.h"
+#include "platform/platform.h"
+#include "tessella_platform.h"
+
+extern "C" {
+
+int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits) {
+    namespace mem = ts::platform::memory;
+    if (ts::core::started) return -3;
+    if (columns < 1 || rows < 1 || columns > mem::kMaxSide || rows > mem::kMaxSide) return -3;
+    mem::start(columns, rows, type_bits);
+    ts::platform::select(mem::backend());
+    return 0;
+}
+
+// The terminal backend is not part of this build yet.
+int16_t ts_use_terminal(void) { return -3; }
+
+}  // extern "C"

@@ -1,0 +1,86 @@
+// The ts_mem_ controls of the memory platform: queueing input on its timelines, setting its
+// devices, and reading its screen, cursor, clock and counters. Each does nothing (or reads
+// as 0) while another platform is in use.
+#include <algorithm>
+
+#include "platform/memory_backend.h"
+#include "platform/memory_machine.h"
+#include "tessella_platform.h"
+
+namespace mem = ts::platform::memory;
+
+namespace {
+
+// Inserts `item` after every element due no later than it, so equal times keep their order.
+template <typename Queue, typename Item, typename Due>
+void insert_in_time_order(Queue &queue, const Item &item, Due due) {
+    auto at = std::upper_bound(queue.begin(), queue.end(), item,
+                               [&](const Item &a, const Item &b) { return due(a) < due(b); });
+    queue.insert(at, item);
+}
+
+mem::Machine *machine() { return mem::in_use() ? &mem::state() : nullptr; }
+
+}  // namespace
+
+extern "C" {
+
+const uint8_t *ts_mem_cells(void) { return machine() ? mem::cells() : nullptr; }
+
+void ts_mem_cursor(int16_t *col, int16_t *row, int16_t *first, int16_t *last, int16_t *attr) {
+    if (machine()) {
+        mem::cursor(col, row, first, last, attr);
+        return;
+    }
+    for (int16_t *out : {col, row, first, last, attr})
+        if (out) *out = 0;
+}
+
+void ts_mem_key(uint16_t code, uint32_t at_ms) {
+    mem::Machine *m = machine();
+    if (!m) return;
+    insert_in_time_order(m->keys, mem::TimedKey{code, at_ms},
+                         [](const mem::TimedKey &k) { return k.at; });
+    m->last_event_at = std::max(m->last_event_at, at_ms);
+}
+
+void ts_mem_mouse(uint16_t fs, uint32_t at_ms, uint16_t row, uint16_t col) {
+    mem::Machine *m = machine();
+    if (!m) return;
+    insert_in_time_order(m->mouse, ts::platform::MouseEvent{fs, at_ms, row, col},
+                         [](const ts::platform::MouseEvent &e) { return e.time; });
+    m->last_event_at = std::max(m->last_event_at, at_ms);
+}
+
+void ts_mem_set_mouse(int16_t present) {
+    if (mem::Machine *m = machine()) m->mouse_present = present != 0;
+}
+
+void ts_mem_set_shift(uint16_t state) {
+    if (mem::Machine *m = machine()) m->shift = state;
+}
+
+void ts_mem_set_protected(int16_t on) {
+    if (mem::Machine *m = machine()) m->protected_mode = on != 0;
+}
+
+uint32_t ts_mem_clock(void) { return machine() ? machine()->clock : 0; }
+
+uint32_t ts_mem_slept(void) { return machine() ? machine()->slept : 0; }
+
+uint16_t ts_mem_sleeps(void) { return machine() ? machine()->sleeps : 0; }
+
+int16_t ts_mem_pointer(int16_t *row, int16_t *col) {
+    mem::Machine *m = machine();
+    if (row) *row = m ? static_cast<int16_t>(m->pointer_row) : 0;
+    if (col) *col = m ? static_cast<int16_t>(m->pointer_col) : 0;
+    return m && m->pointer_shown ? 1 : 0;
+}
+
+int16_t ts_mem_sem_created(void) { return machine() ? machine()->sem_created : 0; }
+
+int16_t ts_mem_sem_cleared(void) { return machine() ? machine()->sem_cleared : 0; }
+
+uint16_t ts_mem_underflows(void) { return machine() ? machine()->underflows : 0; }
+
+}  // extern "C"
