@@ -1,5 +1,6 @@
 // ts_reset: frees everything the library holds and puts it back to its state at load, so
 // that tests start from scratch and a program can end its use of the library.
+#include "core/heap.h"
 #include "core/state.h"
 #include "input/mouse_state.h"
 #include "platform/platform.h"
@@ -47,6 +48,7 @@ extern "C" void ts_reset(void) {
     ts::core::reset_variables();
     ts::core::started = false;
     ts::core::machine_mode = 0;
+    ts::core::heap_fail_after(-1);
     ts::input::reset_mouse_state();
     ts::platform::unselect();
 }

@@ -1,4 +1,5 @@
-// State shared by the mouse functions (mouse.cpp) and the click detector (click_detector.cpp).
+// State shared by the mouse functions (mouse.cpp) and the click detector (click_detector.cpp),
+// and the meaning of the bits of a mouse event and of a button mask.
 #pragma once
 
 #include <array>
@@ -6,13 +7,28 @@
 
 namespace ts::input {
 
+inline constexpr int kButtons = 3;
+
+// Event state bits, per button 1 to 3: the button is down, the mouse moved with it down.
+inline constexpr std::array<uint16_t, kButtons> kDownBits = {0x04, 0x10, 0x40};
+inline constexpr std::array<uint16_t, kButtons> kMoveBits = {0x02, 0x08, 0x20};
+inline constexpr uint16_t kMovedNoButton = 0x01;
+
+// Every bit that says some button is down.
+inline constexpr uint16_t kAnyButtonBits =
+    kDownBits[0] | kDownBits[1] | kDownBits[2] | kMoveBits[0] | kMoveBits[1] | kMoveBits[2];
+
+// Bit of button `b` (0-based) in a button mask.
+constexpr uint8_t mask_bit(int b) noexcept { return static_cast<uint8_t>(1u << b); }
+
 struct MouseState {
-    uint16_t handle = 0;          // the opened device; valid after kb_ismouse succeeded
+    bool opened = false;          // kb_ismouse opened the device
+    uint16_t handle = 0;          // the opened device; valid while `opened`
     int16_t pending = 0;          // click result to deliver on the next call, 0 for none
     int16_t last_col = 0;         // last reported position, mouse coordinates
     int16_t last_row = 0;
-    std::array<uint16_t, 3> presses{};   // per button, counted by kb_mousepressed
-    std::array<uint16_t, 3> releases{};  // per button, counted by kb_mousereleased
+    std::array<uint16_t, kButtons> presses{};   // per button, counted while draining the queue
+    std::array<uint16_t, kButtons> releases{};  // per button, counted while draining the queue
 };
 
 extern MouseState mouse_state;

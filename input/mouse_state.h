@@ -5,7 +5,8 @@
 
 namespace ts::input {
 
-// Forgets the mouse handle, the pending click result and the last reported position.
+// Forgets the opened mouse, its handle, the pending click result, the last reported position
+// and the press and release counts.
 void reset_mouse_state() noexcept;
 
 }  // namespace ts::input

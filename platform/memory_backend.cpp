@@ -141,8 +141,8 @@ uint16_t take_key_blocking() {
 void char_in(KeyInfo *key, uint16_t wait) {
     *key = KeyInfo{};
     if (wait != kWait && !key_visible()) return;
-    uint32_t at = machine.clock;
-    fill_key(key, take_key_blocking(), std::max(at, machine.clock));
+    uint16_t code = take_key_blocking();  // first: it may move the clock to the key
+    fill_key(key, code, machine.clock);
 }
 
 void peek(KeyInfo *key) {
@@ -282,7 +282,7 @@ void start(int16_t columns, int16_t rows, uint8_t type_bits) noexcept {
 
 const Backend &backend() noexcept { return kBackend; }
 
-bool in_use() noexcept { return started && &current() == &kBackend; }
+bool in_use() noexcept { return started && chosen() && &current() == &kBackend; }
 
 Machine &state() noexcept { return machine; }
 

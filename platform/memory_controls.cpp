@@ -19,7 +19,14 @@ void insert_in_time_order(Queue &queue, const Item &item, Due due) {
     queue.insert(at, item);
 }
 
+// The machine, or null while the memory platform is not the one in use.
 mem::Machine *machine() { return mem::in_use() ? &mem::state() : nullptr; }
+
+// Notes an event queued for `at_ms`; one queued for a time already past counts as happening
+// now, so the idle limit runs from the moment it was queued.
+void note_event(mem::Machine &m, uint32_t at_ms) {
+    m.last_event_at = std::max({m.last_event_at, at_ms, m.clock});
+}
 
 }  // namespace
 
@@ -41,7 +48,7 @@ void ts_mem_key(uint16_t code, uint32_t at_ms) {
     if (!m) return;
     insert_in_time_order(m->keys, mem::TimedKey{code, at_ms},
                          [](const mem::TimedKey &k) { return k.at; });
-    m->last_event_at = std::max(m->last_event_at, at_ms);
+    note_event(*m, at_ms);
 }
 
 void ts_mem_mouse(uint16_t fs, uint32_t at_ms, uint16_t row, uint16_t col) {
@@ -49,7 +56,7 @@ void ts_mem_mouse(uint16_t fs, uint32_t at_ms, uint16_t row, uint16_t col) {
     if (!m) return;
     insert_in_time_order(m->mouse, ts::platform::MouseEvent{fs, at_ms, row, col},
                          [](const ts::platform::MouseEvent &e) { return e.time; });
-    m->last_event_at = std::max(m->last_event_at, at_ms);
+    note_event(*m, at_ms);
 }
 
 void ts_mem_set_mouse(int16_t present) {
