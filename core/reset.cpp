@@ -1,5 +1,6 @@
 // ts_reset: frees everything the library holds and puts it back to its state at load, so
 // that tests start from scratch and a program can end its use of the library.
+#include "arrange/zoom.h"
 #include "core/heap.h"
 #include "core/state.h"
 #include "input/mouse_state.h"
@@ -50,5 +51,6 @@ extern "C" void ts_reset(void) {
     ts::core::machine_mode = 0;
     ts::core::heap_fail_after(-1);
     ts::input::reset_mouse_state();
+    ts::arrange::reset_zoom_state();
     ts::platform::unselect();
 }

@@ -1,0 +1,94 @@
+// wn_zoomw: toggles the active window between its own place and size and the whole screen.
+// Zooming keeps copies of the window record and of its bottom tile's record in zoomed_wdw and
+// zoomed_tile; undoing it writes them back. The copies go back into the window that was
+// zoomed, and the fields that tie records together (display-list links, tile slots and
+// chain, activity) keep their present values, so operations made while zoomed cannot leave
+// stale links or freed tiles behind.
+#include "arrange/zoom.h"
+
+#include "core/handles.h"
+#include "core/report.h"
+#include "tessella.h"
+
+namespace ts::arrange {
+
+namespace {
+
+constexpr int16_t kZoomIndex = 18;
+
+int16_t zoomed_handle = TS_NO_WINDOW;  // the window whose records were copied
+
+void zoom_in(int16_t h, wdw_rec &w, tile_rec &bottom) noexcept {
+    zoomed = 1;
+    zoomed_handle = h;
+    zoomed_wdw = w;
+    zoomed_tile = bottom;
+    w.x = 1;
+    w.y = 1;
+    w.width = static_cast<int16_t>(physical_columns - 2);
+    w.height = static_cast<int16_t>(physical_rows - 2);
+    bottom.height = static_cast<int16_t>(physical_rows - bottom.row_off - 2);
+    k_checkvcoord(h, w.last_tile);
+}
+
+// Writes the saved window record back, keeping how the window is linked to the others.
+void restore_window(wdw_rec &w) noexcept {
+    wdw_rec now = w;
+    w = zoomed_wdw;
+    w.prev_wdw = now.prev_wdw;
+    w.next_wdw = now.next_wdw;
+    w.hidden = now.hidden;
+    w.attr = now.attr;
+    w.first_tile = now.first_tile;
+    w.last_tile = now.last_tile;
+    w.active_tile = now.active_tile;
+    for (int i = 0; i < TS_MAX_TILES; ++i) w.tiles[i] = now.tiles[i];
+}
+
+// Writes the saved tile record back, keeping its virtual screen, chain and state.
+void restore_tile(tile_rec &t) noexcept {
+    tile_rec now = t;
+    t = zoomed_tile;
+    t.vs = now.vs;
+    t.next_tile = now.next_tile;
+    t.prev_tile = now.prev_tile;
+    t.closed = now.closed;
+    t.attr = now.attr;
+    t.suspended = now.suspended;
+}
+
+void zoom_out() noexcept {
+    if (wdw_rec *w = core::window_at(zoomed_handle)) {
+        restore_window(*w);
+        if (tile_rec *bottom = core::tile_at(w, w->last_tile)) restore_tile(*bottom);
+    }
+    zoomed = 0;
+    zoomed_handle = TS_NO_WINDOW;
+}
+
+}  // namespace
+
+void undo_zoom_of(int16_t h) noexcept {
+    if (zoomed && h == zoomed_handle) wn_zoomw();
+}
+
+void reset_zoom_state() noexcept { zoomed_handle = TS_NO_WINDOW; }
+
+}  // namespace ts::arrange
+
+extern "C" int16_t wn_zoomw(void) {
+    namespace arrange = ts::arrange;
+    wdw_rec *w = ts::core::active_window();
+    if (!w) return ts::core::fail(TS_NO_ACTIVE_WINDOW, arrange::kZoomIndex);
+    if (!ts::core::tile_at(w, w->active_tile))
+        return ts::core::fail(TS_NO_ACTIVE_TILE, arrange::kZoomIndex);
+    tile_rec *bottom = ts::core::tile_at(w, w->last_tile);
+    if (zoomed == 0 && bottom)
+        arrange::zoom_in(active_wdw, *w, *bottom);
+    else
+        arrange::zoom_out();
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(1, 1, physical_columns, physical_rows);
+    return 0;
+}

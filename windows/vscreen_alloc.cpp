@@ -1,0 +1,29 @@
+// Allocating the virtual screens behind tiles.
+#include "windows/vscreen_alloc.h"
+
+#include "tessella.h"
+
+namespace ts::windows {
+
+namespace {
+
+constexpr uint8_t kBlankAttr = 15;
+
+}  // namespace
+
+bool vscreen_fits(uint16_t rows, uint16_t cols) noexcept {
+    return static_cast<long>(rows) * static_cast<long>(cols) <= kMaxCells;
+}
+
+uint8_t *new_vscreen(uint16_t rows, uint16_t cols) noexcept {
+    long bytes = static_cast<long>(rows) * cols * 2;
+    auto *cells = static_cast<uint8_t *>(k_malloc(static_cast<uint16_t>(bytes)));
+    if (!cells) return nullptr;
+    for (long i = 0; i < bytes; i += 2) {
+        cells[i] = 0;
+        cells[i + 1] = kBlankAttr;
+    }
+    return cells;
+}
+
+}  // namespace ts::windows

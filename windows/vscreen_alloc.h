@@ -1,0 +1,18 @@
+// Virtual screens: the largest one a tile may have, and allocating a fresh one.
+#pragma once
+
+#include <cstdint>
+
+namespace ts::windows {
+
+// A virtual screen fills one block of at most 65535 bytes: at most 32767 cells.
+inline constexpr long kMaxCells = 32767;
+
+// Whether a virtual screen of that many rows and columns (taken unsigned) can exist.
+bool vscreen_fits(uint16_t rows, uint16_t cols) noexcept;
+
+// A new virtual screen of rows x cols cells, each character 0 with attribute 15; null when
+// memory ran out.
+uint8_t *new_vscreen(uint16_t rows, uint16_t cols) noexcept;
+
+}  // namespace ts::windows

@@ -1,0 +1,163 @@
+// Moving windows between their states: wn_openw puts a window on top and makes it active,
+// wn_actw makes it active where it stands, wn_hidew toggles it off and on the screen,
+// wn_closew takes it out of the display list, wn_delw frees it.
+#include "core/handles.h"
+#include "core/report.h"
+#include "windows/display_list.h"
+#include "tessella.h"
+
+namespace ts::windows {
+
+namespace {
+
+constexpr int16_t kOpenwIndex = 6;
+constexpr int16_t kDelwIndex = 8;
+constexpr int16_t kActwIndex = 13;
+constexpr int16_t kClosewIndex = 28;
+constexpr int16_t kHidewIndex = 29;
+
+// The window that was active before `h` is opened on top loses its activity; its frame is
+// repainted in the inactive attribute.
+void deactivate_for_open() noexcept {
+    int16_t old = active_wdw;
+    wdw_rec *w = core::window_at(old);
+    active_wdw = TS_NO_WINDOW;
+    if (!w) return;
+    w->attr = inactive_attr;
+    if (old != last_wdw) {
+        k_updatescr(old, 0, 0, 0, 0, 0, 0);
+        return;
+    }
+    // It was the top window: redraw it in place and drop the picture saved under it.
+    if (w->border) wn_draww(old);
+    if (overlay) {
+        k_freeblk(overlay);
+        overlay = nullptr;
+    }
+}
+
+// Passes activity on from a window just hidden: to the top window, or to the one below it.
+void pass_activity_on(int16_t h, const wdw_rec &w, core::Rect &r) noexcept {
+    int16_t next = h != last_wdw ? last_wdw : w.prev_wdw;
+    wdw_rec *n = core::window_at(next);
+    if (!n) return;
+    active_wdw = next;
+    r = cover(r, core::frame_rect(*n));
+    n->attr = active_attr;
+}
+
+// Frees every tile of a window, open or not.
+void free_all_tiles(int16_t h, wdw_rec &w) noexcept {
+    k_freeallt(h);
+    for (tile_rec *&t : w.tiles) {
+        if (!t) continue;
+        k_free(t->vs);
+        k_free(t);
+        t = nullptr;
+    }
+}
+
+}  // namespace
+
+}  // namespace ts::windows
+
+namespace win = ts::windows;
+using ts::core::fail;
+
+extern "C" {
+
+int16_t wn_openw(int16_t h) {
+    wdw_rec *w = ts::core::window_at(h);
+    if (!w) return fail(TS_BAD_WINDOW, win::kOpenwIndex);
+    if (!w->hidden && h == active_wdw) return 0;
+    if (win::in_display_list(h, *w)) win::unlink_window(h, *w);
+    win::append_window(h, *w);
+    win::deactivate_for_open();
+    last_wdw = active_wdw = h;
+    w->attr = active_attr;
+    if (!w->hidden) {
+        win::repaint(ts::core::frame_rect(*w));
+        return 0;
+    }
+    w->hidden = 0;
+    // A picture saved under a window that is no longer active is out of date.
+    if (overlay) {
+        k_freeblk(overlay);
+        overlay = nullptr;
+    }
+    k_savew();
+    wn_draww(h);
+    return 0;
+}
+
+int16_t wn_actw(int16_t h) {
+    wdw_rec *w = ts::core::window_at(h);
+    if (!w) return fail(TS_BAD_WINDOW, win::kActwIndex);
+    if (!w->hidden && h == active_wdw) return 0;
+    if (w->prev_wdw == TS_NO_WINDOW && w->next_wdw == TS_NO_WINDOW) return wn_openw(h);
+    ts::core::Rect r = win::bounded_frame(*w);
+    if (wdw_rec *old = ts::core::active_window()) {
+        r = win::cover(r, ts::core::frame_rect(*old));
+        old->attr = inactive_attr;
+    }
+    active_wdw = h;
+    w->hidden = 0;
+    w->attr = active_attr;
+    win::repaint(r);
+    return 0;
+}
+
+int16_t wn_hidew(int16_t h) {
+    wdw_rec *w = ts::core::window_at(h);
+    if (!w) return fail(TS_BAD_WINDOW, win::kHidewIndex);
+    bool hiding = !w->hidden;
+    if (hiding) {
+        w->hidden = 1;
+    } else {
+        w->hidden = 0;
+        w->attr = inactive_attr;
+    }
+    ts::core::Rect r = win::bounded_frame(*w);
+    if (hiding && first_wdw != last_wdw && h == active_wdw) win::pass_activity_on(h, *w, r);
+    win::repaint(r);
+    return 0;
+}
+
+int16_t wn_closew(int16_t h) {
+    wdw_rec *w = ts::core::window_at(h);
+    if (!w) return fail(TS_BAD_WINDOW, win::kClosewIndex);
+    if (w->hidden) return 0;
+    wn_hidew(h);
+    win::unlink_window(h, *w);
+    return 0;
+}
+
+int16_t wn_delw(int16_t h) {
+    wdw_rec *w = ts::core::window_at(h);
+    if (!w) return fail(TS_BAD_WINDOW, win::kDelwIndex);
+    if (zoomed) wn_zoomw();
+    if (!w->hidden) wn_hidew(h);
+    if (win::in_display_list(h, *w)) win::unlink_window(h, *w);
+    if (active_wdw == h) active_wdw = TS_NO_WINDOW;
+    win::free_all_tiles(h, *w);
+    k_free(w);
+    wdw[h] = nullptr;
+    return 0;
+}
+
+int16_t k_freeallt(int16_t h) {
+    wdw_rec *w = ts::core::window_at(h);
+    if (!w) return 0;
+    int guard = TS_MAX_TILES;
+    for (uint8_t t = w->first_tile; t != TS_NO_TILE && guard-- > 0;) {
+        tile_rec *tile = ts::core::tile_at(w, t);
+        if (!tile) break;
+        uint8_t next = tile->next_tile;
+        tile->closed = 1;
+        if (k_freet(h, t) != 0) return TS_NOTHING_TO_DO;
+        t = next;
+    }
+    return 0;
+}
+
+}  // extern "C"
