@@ -1,0 +1,31 @@
+// Looking up window and tile records by handle, safely: a handle outside the table, or a tile
+// handle whose low byte names no slot, finds no record instead of indexing past an array.
+#pragma once
+
+#include <cstdint>
+
+#include "tessella.h"
+
+namespace ts::core {
+
+inline constexpr int16_t kNoWindow = TS_NO_WINDOW;
+inline constexpr uint8_t kNoTile = TS_NO_TILE;
+
+// Only the low byte of a tile argument counts.
+constexpr uint8_t tile_byte(int16_t t) noexcept { return static_cast<uint8_t>(t & 0xFF); }
+
+// The record of window `h`, or null for a free or out-of-range handle (256 included).
+inline wdw_rec *window_at(int16_t h) noexcept {
+    return h >= 0 && h < TS_NO_WINDOW ? wdw[h] : nullptr;
+}
+
+// The record of tile `t` of window `w`, or null when the slot is free or out of range.
+inline tile_rec *tile_at(const wdw_rec *w, int16_t t) noexcept {
+    uint8_t slot = tile_byte(t);
+    return w && slot < TS_MAX_TILES ? w->tiles[slot] : nullptr;
+}
+
+// The active window's record, or null when there is none.
+inline wdw_rec *active_window() noexcept { return window_at(active_wdw); }
+
+}  // namespace ts::core

@@ -1,0 +1,25 @@
+// The size of the library's screen arrays, for code that must keep a copy inside them.
+#pragma once
+
+#include <cstdint>
+
+#include "tessella.h"
+
+namespace ts::core {
+
+// Bytes in a screen array of physical_rows x physical_columns cells.
+inline long screen_bytes() noexcept {
+    if (physical_rows <= 0 || physical_columns <= 0) return 0;
+    return static_cast<long>(physical_rows) * physical_columns * 2;
+}
+
+// Bytes of the logical video buffer the platform handed out at start-up.
+inline long primary_bytes = 0;
+
+// Bytes that may be written to or read from the screen array `screen`.
+inline long usable_bytes(const uint8_t *screen) noexcept {
+    long all = screen_bytes();
+    return screen == primary_scr && primary_bytes < all ? primary_bytes : all;
+}
+
+}  // namespace ts::core

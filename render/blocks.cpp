@@ -1,0 +1,76 @@
+// Saved screen blocks: a rectangle of cells copied out of the current screen so that it can
+// be put back later (the picture under the active window, the exploding box's frames). A
+// rectangle reaching past the screen is clipped to it.
+#include <algorithm>
+
+#include "core/rect.h"
+#include "tessella.h"
+
+namespace ts::render {
+
+namespace {
+
+// The part of a block's rectangle that lies on the screen, or an empty one.
+struct Span {
+    int16_t left = 1, top = 1;
+    uint16_t rows = 0, cols = 0;
+};
+
+Span clip_to_screen(int left, int top, int rows, int cols) noexcept {
+    int right = left + cols - 1, bottom = top + rows - 1;
+    int l = std::max(left, 1), t = std::max(top, 1);
+    int r = std::min<int>(right, physical_columns), b = std::min<int>(bottom, physical_rows);
+    if (rows <= 0 || cols <= 0 || r < l || b < t) return Span{};
+    return Span{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<uint16_t>(b - t + 1),
+                static_cast<uint16_t>(r - l + 1)};
+}
+
+// Frees a block's cells and record.
+void release(blk_rec *block) noexcept {
+    k_free(block->cells);
+    k_free(block);
+}
+
+}  // namespace
+
+}  // namespace ts::render
+
+extern "C" {
+
+blk_rec *k_saveblk(int16_t left, int16_t top, int16_t rows, int16_t cols) {
+    ts::render::Span span = ts::render::clip_to_screen(left, top, rows, cols);
+    auto *block = static_cast<blk_rec *>(k_malloc(sizeof(blk_rec)));
+    if (!block) return nullptr;
+    auto *cells = static_cast<uint8_t *>(k_malloc(static_cast<uint16_t>(span.rows * span.cols * 2)));
+    if (!cells) {
+        k_free(block);
+        return nullptr;
+    }
+    *block = blk_rec{span.left, span.top, span.rows, span.cols, cells};
+    auto row_bytes = static_cast<uint16_t>(span.cols * 2);
+    for (uint16_t i = 0; i < span.rows; ++i)
+        k_scrmemcpyout(curr_scr, span.left, static_cast<int16_t>(span.top + i),
+                       cells + static_cast<size_t>(i) * row_bytes, row_bytes);
+    return block;
+}
+
+int16_t k_restoreblk(blk_rec *block) {
+    if (!block) return TS_NOTHING_TO_DO;
+    // Only the part on the screen is written; each row starts at its own place in the cells.
+    ts::render::Span span =
+        ts::render::clip_to_screen(block->left, block->top, block->rows, block->cols);
+    for (uint16_t i = 0; i < span.rows; ++i) {
+        size_t from = (static_cast<size_t>(span.top - block->top + i) * block->cols +
+                       static_cast<size_t>(span.left - block->left)) * 2;
+        k_scrmemcpy(block->cells + from, curr_scr, span.left, static_cast<int16_t>(span.top + i),
+                    static_cast<uint16_t>(span.cols * 2));
+    }
+    ts::render::release(block);
+    return 0;
+}
+
+void k_freeblk(blk_rec *block) {
+    if (block) ts::render::release(block);
+}
+
+}  // extern "C"

@@ -1,0 +1,202 @@
+// The screen update driver: freeze and defrost, the painter's recomposition (background, the
+// shown windows bottom to top, the active window last over its saved block), drawing one
+// window or one tile, and k_updatescr, which picks the least work that keeps the screen right.
+#include <algorithm>
+
+#include "core/handles.h"
+#include "core/rect.h"
+#include "core/report.h"
+#include "core/screen.h"
+#include "render/tile_mapping.h"
+#include "tessella.h"
+
+namespace ts::render {
+
+namespace {
+
+constexpr int16_t kUpdatewIndex = 3;
+constexpr int16_t kUpdatetIndex = 4;
+constexpr int16_t kDrawwIndex = 15;
+constexpr uint8_t kMethodVideo = 1;
+
+uint16_t whole_screen_bytes() noexcept {
+    return static_cast<uint16_t>(std::min(core::screen_bytes(), 0xFFFFL));
+}
+
+// Copies the part of row `vs_row` of the tile's viewport that lies in its virtual screen.
+void copy_viewport_row(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t vs_row) noexcept {
+    if (vs_row < 1 || vs_row > tile.vs_rows || !tile.vs) return;
+    int first = std::max<int>(tile.view_col, 1);
+    int last = std::min<int>(tile.view_col + view_cols(w) - 1, tile.vs_cols);
+    if (last < first) return;
+    size_t from = (static_cast<size_t>(vs_row - 1) * static_cast<size_t>(tile.vs_cols) +
+                   static_cast<size_t>(first - 1)) * 2;
+    k_scrmemcpy(tile.vs + from, curr_scr, screen_col(w, tile, static_cast<int16_t>(first)),
+                screen_row(w, tile, t, vs_row), static_cast<uint16_t>((last - first + 1) * 2));
+}
+
+// A frame rectangle widened to also cover where the window was before it moved or shrank.
+core::Rect widened(core::Rect r, int16_t dx, int16_t dy, int16_t dw, int16_t dh) noexcept {
+    if (dx > 0) r.left = core::add16(r.left, -dx);
+    else r.right = core::add16(r.right, -dx);
+    if (dy > 0) r.top = core::add16(r.top, -dy);
+    else r.bottom = core::add16(r.bottom, -dy);
+    if (dw > 0) r.right = core::add16(r.right, dw);
+    if (dh > 0) r.bottom = core::add16(r.bottom, dh);
+    return r;
+}
+
+void recompose(const core::Rect &r) noexcept {
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(r.left, r.top, r.right, r.bottom);
+}
+
+// After a move or a size change: the old place is repainted too.
+void update_changed_place(int16_t h, const core::Rect &r) noexcept {
+    if (h == active_wdw && method == kMethodVideo && !frozen) {
+        // The active window alone changed: start from the screen as it is, put back what
+        // lay under the window, save what lies under its new place, and draw it there.
+        k_scrmemcpyout(primary_scr, 1, 1, alt_scr, whole_screen_bytes());
+        wn_freeze();
+        k_restorew();
+        k_savew();
+        wn_draww(h);
+    } else {
+        wn_freeze();
+        wn_redraw();
+    }
+    wn_defrost(r.left, r.top, r.right, r.bottom);
+}
+
+// The window kept its place and size: redraw directly what is wholly visible.
+void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect &r,
+                       bool tile_only) noexcept {
+    if (k_coveredw(h)) return;
+    if (tile_only && k_showst(h, t) == 1 && !w.hidden) {
+        wn_updatet(h, t);
+        return;
+    }
+    if (!tile_only && !w.hidden && k_showsw(h) == 1) {
+        if (method == kMethodVideo) {
+            wn_draww(h);
+        } else {
+            wn_freeze();
+            wn_draww(h);
+            wn_defrost(r.left, r.top, r.right, r.bottom);
+        }
+        return;
+    }
+    if (k_showsw(h) == 0 || w.hidden) recompose(r);
+}
+
+}  // namespace
+
+}  // namespace ts::render
+
+namespace render = ts::render;
+
+extern "C" {
+
+void wn_freeze(void) {
+    if (frozen == 0) curr_scr = alt_scr;
+    ++frozen;
+}
+
+void wn_defrost(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    if (frozen) --frozen;
+    if (frozen) return;
+    curr_scr = primary_scr;
+    if (!alt_scr) return;
+    // Only the part of the rectangle on the screen is sent.
+    int l = std::max<int>(left, 1), t = std::max<int>(top, 1);
+    int r = std::min<int>(right, physical_columns), b = std::min<int>(bottom, physical_rows);
+    if (r < l || b < t) return;
+    for (int row = t; row <= b; ++row) {
+        size_t from = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                       static_cast<size_t>(l - 1)) * 2;
+        k_scrmemcpy(alt_scr + from, primary_scr, static_cast<int16_t>(l), static_cast<int16_t>(row),
+                    static_cast<uint16_t>((r - l + 1) * 2));
+    }
+}
+
+void wn_redraw(void) {
+    k_restorew();
+    wn_restorescr();
+    int guard = TS_MAX_WINDOWS;
+    for (int16_t h = first_wdw; ts::core::window_at(h) && guard-- > 0; h = wdw[h]->next_wdw)
+        if (h != active_wdw) wn_draww(h);
+    if (active_wdw != TS_NO_WINDOW) {
+        k_savew();
+        wn_draww(active_wdw);
+    }
+}
+
+int16_t wn_draww(int16_t h) {
+    const wdw_rec *w = ts::core::window_at(h);
+    if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kDrawwIndex);
+    if (w->hidden) return TS_NOTHING_TO_DO;
+    k_drawbordw(h);
+    wn_updatew(h);
+    return 0;
+}
+
+int16_t wn_updatew(int16_t h) {
+    const wdw_rec *w = ts::core::window_at(h);
+    if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kUpdatewIndex);
+    if (w->hidden) return TS_NOTHING_TO_DO;
+    int guard = TS_MAX_TILES;
+    for (uint8_t t = w->first_tile; t < TS_MAX_TILES && w->tiles[t] && guard-- > 0;
+         t = w->tiles[t]->next_tile)
+        wn_updatet(h, t);
+    return 0;
+}
+
+int16_t wn_updatet(int16_t h, int16_t t) {
+    const wdw_rec *w = ts::core::window_at(h);
+    if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kUpdatetIndex);
+    const tile_rec *tile = ts::core::tile_at(w, t);
+    if (!tile) return ts::core::fail(TS_BAD_TILE, render::kUpdatetIndex);
+    if (tile->closed) return TS_NOTHING_TO_DO;
+    uint8_t slot = ts::core::tile_byte(t);
+    int16_t rows = render::view_rows(*w, *tile, slot);
+    for (int16_t i = 0; i < rows; ++i)
+        render::copy_viewport_row(*w, *tile, slot, ts::core::add16(tile->view_row, i));
+    if (h == active_wdw && slot == w->active_tile) k_dispcur();
+    return 0;
+}
+
+int16_t k_savew(void) {
+    const wdw_rec *w = ts::core::active_window();
+    overlay = w ? k_saveblk(w->x, w->y, ts::core::add16(w->height, 2), ts::core::add16(w->width, 2))
+                : nullptr;
+    return 0;
+}
+
+void k_restorew(void) {
+    k_restoreblk(overlay);
+    overlay = nullptr;
+}
+
+void wn_savescr(void) {
+    if (screen_buffer) k_scrmemcpyout(curr_scr, 1, 1, screen_buffer, render::whole_screen_bytes());
+}
+
+void wn_restorescr(void) {
+    if (screen_buffer) k_scrmemcpy(screen_buffer, curr_scr, 1, 1, render::whole_screen_bytes());
+}
+
+void k_updatescr(int16_t h, int16_t t, int16_t dx, int16_t dy, int16_t dw, int16_t dh,
+                 uint8_t tile_only) {
+    const wdw_rec *w = ts::core::window_at(h);
+    if (!w) return;
+    k_hidecur();
+    ts::core::Rect r = ts::core::frame_rect(*w);
+    if (dx || dy || dw || dh)
+        render::update_changed_place(h, render::widened(r, dx, dy, dw, dh));
+    else
+        render::update_same_place(h, t, *w, r, tile_only != 0);
+    k_showcur();
+}
+
+}  // extern "C"
