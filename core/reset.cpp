@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "input/mouse_state.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 #include "tessella_platform.h"
 
 namespace ts::core {
@@ -45,6 +46,7 @@ void free_everything() noexcept {
 }  // namespace ts::core
 
 extern "C" void ts_reset(void) {
+    ts::platform::close_session();
     ts::core::free_everything();
     ts::core::reset_variables();
     ts::core::started = false;
@@ -52,5 +54,6 @@ extern "C" void ts_reset(void) {
     ts::core::heap_fail_after(-1);
     ts::input::reset_mouse_state();
     ts::arrange::reset_zoom_state();
+    ts::platform::settings = ts::platform::Settings{};
     ts::platform::unselect();
 }

@@ -15,6 +15,12 @@ extern "C" {
 TS_API int16_t ts_use_terminal(void);
 TS_API int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits);
 
+/* Terminal settings, made before wn_init; 0, or -3 after wn_init (until ts_reset).
+ * fit_screen: size the screen to the terminal instead of 80 x 25 (or ega_mlines rows).
+ * utf8_ansi: under update method 3, write each character as its UTF-8 form. */
+TS_API int16_t ts_terminal_fit_screen(int16_t on);
+TS_API int16_t ts_terminal_utf8_ansi(int16_t on);
+
 /* Frees everything the library holds and puts it back to its state at load. */
 TS_API void ts_reset(void);
 

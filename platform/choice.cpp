@@ -2,6 +2,7 @@
 #include "core/state.h"
 #include "platform/memory_backend.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 #include "tessella_platform.h"
 
 extern "C" {
@@ -17,5 +18,17 @@ int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits) {
 
 // The terminal backend is not part of this build yet.
 int16_t ts_use_terminal(void) { return -3; }
+
+int16_t ts_terminal_fit_screen(int16_t on) {
+    if (ts::core::started) return -3;
+    ts::platform::settings.fit_screen = on != 0;
+    return 0;
+}
+
+int16_t ts_terminal_utf8_ansi(int16_t on) {
+    if (ts::core::started) return -3;
+    ts::platform::settings.utf8_ansi = on != 0;
+    return 0;
+}
 
 }  // extern "C"

@@ -253,6 +253,9 @@ uint8_t read_console_byte() {
     return 0;
 }
 
+// The memory screen is the display: there is no session to open or close, nothing to present.
+void nothing() {}
+
 constexpr Backend kBackend = {
     "memory",
     get_buf,      get_mode,         set_mode,      get_cur_pos,    set_cur_pos,
@@ -260,7 +263,7 @@ constexpr Backend kBackend = {
     read_char_str, char_in,         peek,          get_status,     mou_open,
     draw_ptr,     remove_ptr,       set_ptr_pos,   num_que_el,     read_event_que,
     sleep_ms,     machine_mode,     create_sem,    sem_clear,      write_out,
-    read_line,    read_console_byte,
+    read_line,    read_console_byte, nothing,   nothing,        nothing,
 };
 
 }  // namespace

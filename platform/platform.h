@@ -110,6 +110,15 @@ struct Backend {
     void (*write_out)(const char *data, size_t length);  // standard output
     bool (*read_line)(char *buffer, size_t size);         // standard input; false at its end
     uint8_t (*read_console_byte)();                       // unbuffered, no echo
+
+    // Session. open_session runs when wn_init starts the library; close_session when
+    // ts_reset ends its use (it gives a terminal back as it was found). present brings the
+    // display up to date with what the services were given; the library calls it when an
+    // exported function returns to the application, and backends call it themselves before
+    // they wait or sleep.
+    void (*open_session)();
+    void (*close_session)();
+    void (*present)();
 };
 
 // The backend in use; the default one is chosen on first use when none was chosen.
@@ -154,6 +163,9 @@ void dos_sem_clear(uint32_t handle) noexcept;
 void write_out(const char *data, size_t length) noexcept;
 bool read_line(char *buffer, size_t size) noexcept;
 uint8_t read_console_byte() noexcept;
+void open_session() noexcept;
+void close_session() noexcept;
+void present() noexcept;
 
 // Formatted output to standard output through write_out.
 void print_out(const char *format, ...) noexcept __attribute__((format(printf, 1, 2)));

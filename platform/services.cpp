@@ -82,6 +82,13 @@ void dos_sem_clear(uint32_t handle) noexcept { current().dos_sem_clear(handle); 
 void write_out(const char *data, size_t length) noexcept { current().write_out(data, length); }
 bool read_line(char *buffer, size_t size) noexcept { return current().read_line(buffer, size); }
 uint8_t read_console_byte() noexcept { return current().read_console_byte(); }
+void open_session() noexcept { current().open_session(); }
+void close_session() noexcept {
+    if (chosen_backend) chosen_backend->close_session();
+}
+void present() noexcept {
+    if (chosen_backend) chosen_backend->present();
+}
 
 void print_out(const char *format, ...) noexcept {
     char text[512];

@@ -1,0 +1,13 @@
+// Settings of the platform layer that applications make before wn_init.
+#pragma once
+
+namespace ts::platform {
+
+struct Settings {
+    bool fit_screen = false;  // size the library's screen to the terminal instead of 80 x 25
+    bool utf8_ansi = false;   // under method 3, write each character as its UTF-8 form
+};
+
+inline Settings settings;
+
+}  // namespace ts::platform
