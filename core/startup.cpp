@@ -83,6 +83,7 @@ extern "C" {
 int16_t wn_init(void) {
     namespace core = ts::core;
     if (core::started) return 0;
+    ts::platform::open_session();
     uint8_t mode_byte = 0;
     ts::platform::dos_get_machine_mode(&mode_byte);
     core::machine_mode = mode_byte ? 1 : 0;
