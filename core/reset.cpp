@@ -6,6 +6,7 @@
 #include "input/mouse_state.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "vscreen/run_buffer.h"
 #include "tessella_platform.h"
 
 namespace ts::core {
@@ -48,6 +49,7 @@ void free_everything() noexcept {
 extern "C" void ts_reset(void) {
     ts::platform::close_session();
     ts::core::free_everything();
+    ts::vscreen::release_run_buffer();
     ts::core::reset_variables();
     ts::core::started = false;
     ts::core::machine_mode = 0;

@@ -65,20 +65,15 @@ const char *const kExtensions[] = {
 
 // Functions of the interface whose code has not landed yet.
 const char *const kNotYetBuilt[] = {
-    "k_copyt", "k_getcoordsrng", "vs_clrbol", "vs_clreol", "vs_clrtoend", "vs_clrvs",
-    "vs_delcolumn", "vs_delrow", "vs_drawbox", "vs_fillattr", "vs_fillchar", "vs_format",
-    "vs_gets", "vs_inscolumn", "vs_insrow", "vs_locatecur", "vs_printf", "vs_putc",
-    "vs_puts", "vs_putscenter", "wn_chgbord", "wn_chgbordrng", "wn_chgcolor", "wn_chgcolorrng",
+    "k_copyt", "k_getcoordsrng", "wn_chgbord", "wn_chgbordrng", "wn_chgcolor", "wn_chgcolorrng",
     "wn_closerng", "wn_copyt", "wn_copyw", "wn_delrng", "wn_edlin", "wn_flybox",
     "wn_isonhbar", "wn_isonhtw", "wn_isonlbar", "wn_isonlelb", "wn_isonllc", "wn_isonlrc",
     "wn_isonnamet", "wn_isonnamew", "wn_isonrelb", "wn_isonsbd", "wn_isonsbl", "wn_isonsbr",
     "wn_isonsbu", "wn_isontile", "wn_isonubar", "wn_isonulc", "wn_isonurc", "wn_isonvlbar",
-    "wn_isonvrbar", "wn_isonvs", "wn_isonvtw", "wn_isonwdw", "wn_locatetwabs", "wn_locatetwrel",
-    "wn_locatevs", "wn_locatew", "wn_moverng", "wn_movetwabs", "wn_movetwrel", "wn_movew",
-    "wn_namet", "wn_namew", "wn_putslist", "wn_scrollvs", "wn_sizerng", "wn_sizet",
-    "wn_suspendt", "wn_suspendw", "wn_swapt", "wn_swapt2", "wn_swapw", "wn_sync_tw_to_vs",
-    "wn_sync_vs_to_tw", "wn_togborder", "wn_togbordrng", "wn_togscroll", "wn_togscrollallt", "wn_togscrollrng",
-    "wn_togthumb", "wn_whereon",
+    "wn_isonvrbar", "wn_isonvs", "wn_isonvtw", "wn_isonwdw", "wn_locatew", "wn_moverng",
+    "wn_movew", "wn_namet", "wn_namew", "wn_sizerng", "wn_sizet", "wn_suspendt",
+    "wn_suspendw", "wn_swapt", "wn_swapt2", "wn_swapw", "wn_togborder", "wn_togbordrng",
+    "wn_togscroll", "wn_togscrollallt", "wn_togscrollrng", "wn_whereon",
 };
 
 static_assert(std::size(kFunctions) == 173);

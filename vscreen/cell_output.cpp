@@ -1,0 +1,93 @@
+// Character output's common road: storing cells into a tile's virtual screen and showing the
+// visible part at once. A wholly visible tile band gets the run in one transfer; a partly
+// covered one is tested and written cell by cell.
+#include "vscreen/cell_output.h"
+
+#include <algorithm>
+
+#include "core/handles.h"
+#include "core/report.h"
+#include "render/tile_mapping.h"
+
+namespace ts::vscreen {
+
+namespace {
+
+constexpr int16_t kToScreen = 1;
+constexpr int16_t kToOverlay = 2;
+
+// Writes a cell into the saved block at screen position (sx, sy), when it lies inside it.
+void put_in_overlay(int16_t sx, int16_t sy, const uint8_t *cell) noexcept {
+    if (!overlay || !overlay->cells) return;
+    int col = sx - overlay->left, row = sy - overlay->top;
+    if (col < 0 || row < 0 || col >= overlay->cols || row >= overlay->rows) return;
+    size_t at = (static_cast<size_t>(row) * overlay->cols + static_cast<size_t>(col)) * 2;
+    overlay->cells[at] = cell[0];
+    overlay->cells[at + 1] = cell[1];
+}
+
+// Copies the run into the virtual screen, keeping only the cells that lie inside it.
+void store_run(tile_rec &tile, int16_t c, int16_t r, int16_t count, const uint8_t *cells) noexcept {
+    long total = static_cast<long>(tile.vs_rows) * tile.vs_cols;
+    long start = (static_cast<long>(r) - 1) * tile.vs_cols + (c - 1);
+    for (long i = 0; i < count; ++i) {
+        long at = start + i;
+        if (at < 0 || at >= total) continue;
+        tile.vs[at * 2] = cells[i * 2];
+        tile.vs[at * 2 + 1] = cells[i * 2 + 1];
+    }
+}
+
+// Sends the visible part of a run on row r of a wholly visible tile in one transfer.
+void send_visible_run(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c, int16_t r,
+                      int16_t count, const uint8_t *cells) noexcept {
+    int last = tile.view_col + render::view_cols(w) - 1;
+    int end = c + count - 1;
+    if (c > last || end < tile.view_col) return;
+    int first = c;
+    if (first < tile.view_col) {
+        cells += (tile.view_col - first) * 2;
+        first = tile.view_col;
+    }
+    int n = std::min(end, last) - first + 1;
+    k_scrmemcpy(cells, curr_scr, render::screen_col(w, tile, static_cast<int16_t>(first)),
+                render::screen_row(w, tile, t, r), static_cast<uint16_t>(n * 2));
+}
+
+}  // namespace
+
+void show_cell(int16_t h, int16_t t, int16_t c, int16_t r, const uint8_t *cell) noexcept {
+    const wdw_rec *w = core::window_at(h);
+    const tile_rec *tile = core::tile_at(w, t);
+    if (!tile) return;
+    int16_t where = k_showslp(h, t, c, r);
+    if (where == 0) return;
+    int16_t sx = render::screen_col(*w, *tile, c);
+    int16_t sy = render::screen_row(*w, *tile, core::tile_byte(t), r);
+    if (where == kToScreen) k_scrmemcpy(cell, curr_scr, sx, sy, 2);
+    else if (where == kToOverlay) put_in_overlay(sx, sy, cell);
+}
+
+int16_t put_cells(int16_t h, int16_t t, int16_t c, int16_t r, int16_t count,
+                  const uint8_t *cells) noexcept {
+    wdw_rec *w = core::window_at(h);
+    if (!w) return core::fail(TS_BAD_WINDOW, kPutsIndex);
+    tile_rec *tile = core::tile_at(w, t);
+    if (!tile) return core::fail(TS_BAD_TILE, kPutsIndex);
+    if (!cells) return core::fail(TS_NULL_POINTER, kPutsIndex);
+    if (count <= 0 || !tile->vs) return 0;
+    store_run(*tile, c, r, count, cells);
+    if (w->hidden || tile->closed) return 0;
+    uint8_t slot = core::tile_byte(t);
+    if (r < tile->view_row || r >= tile->view_row + render::view_rows(*w, *tile, slot)) return 0;
+    if (k_coveredt(h, t)) return 0;
+    if (k_showst(h, t) == 1) {
+        send_visible_run(*w, *tile, slot, c, r, count, cells);
+        return 0;
+    }
+    for (int16_t i = 0; i < count; ++i)
+        show_cell(h, t, static_cast<int16_t>(c + i), r, cells + i * 2);
+    return 0;
+}
+
+}  // namespace ts::vscreen

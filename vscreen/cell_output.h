@@ -1,0 +1,23 @@
+// Showing cells written into a virtual screen: on the screen where visible, into the saved
+// block under the active window where only it covers them, nowhere otherwise.
+#pragma once
+
+#include <cstdint>
+
+#include "tessella.h"
+
+namespace ts::vscreen {
+
+// Index of the "vs_puts" operation name, under which cell runs are reported.
+inline constexpr int16_t kPutsIndex = 46;
+
+// Shows the two-byte cell of virtual-screen cell (c, r) of tile `t` of window `h`.
+void show_cell(int16_t h, int16_t t, int16_t c, int16_t r, const uint8_t *cell) noexcept;
+
+// Stores `count` ready-made cells at (c, r) of the virtual screen (continuing on the next
+// rows) and shows the part on row r that is visible. Cells that would fall outside the
+// virtual screen are not stored. 0, or -1, -2, -4 reported under "vs_puts".
+int16_t put_cells(int16_t h, int16_t t, int16_t c, int16_t r, int16_t count,
+                  const uint8_t *cells) noexcept;
+
+}  // namespace ts::vscreen

@@ -1,0 +1,90 @@
+// Teletype-style output: vs_format writes a string at the tile's cursor, wrapping at the
+// right edge and scrolling the virtual screen up at the bottom; newline, carriage return and
+// tab are the only control codes. vs_printf formats first with the standard printf.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/api.h"
+#include "core/handles.h"
+#include "core/report.h"
+#include "tessella.h"
+
+namespace ts::vscreen {
+
+namespace {
+
+constexpr int16_t kPrintfIndex = 48;
+constexpr size_t kPrintfBuffer = 500;
+
+// Moves the cursor over a tab: at least one column, then on to the next multiple of the tab
+// width. The cells passed over keep their contents. A tab width below 1 moves one column.
+void advance_tab(tile_rec &tile) noexcept {
+    int16_t width = tab_expansion;
+    do {
+        ++tile.cur_col;
+    } while (width > 1 && tile.cur_col % width != 0);
+}
+
+// One byte of output at the cursor, then wrap, scroll and the cursor update.
+void write_byte(int16_t w, int16_t t, tile_rec &tile, int16_t fg, int16_t bg, uint8_t ch) noexcept {
+    switch (ch) {
+        case '\n':
+            ++tile.cur_row;
+            tile.cur_col = 1;
+            break;
+        case '\r':
+            break;
+        case '\t':
+            advance_tab(tile);
+            break;
+        default:
+            vs_putc(w, t, tile.cur_col, tile.cur_row, fg, bg, ch);
+            ++tile.cur_col;
+            break;
+    }
+    if (tile.cur_col > tile.vs_cols) {
+        tile.cur_col = 1;
+        ++tile.cur_row;
+    }
+    if (tile.cur_row > tile.vs_rows) {
+        vs_delrow(w, t, 1, 1, tile.vs_cols, tile.vs_rows, 1, 0, 0);
+        tile.cur_row = tile.vs_rows;
+    }
+    vs_locatecur(w, t, tile.cur_col, tile.cur_row);
+}
+
+}  // namespace
+
+}  // namespace ts::vscreen
+
+namespace vs = ts::vscreen;
+
+extern "C" {
+
+int16_t vs_format(int16_t w, int16_t t, int16_t fg, int16_t bg, const char *s) {
+    TS_ENTRY;
+    wdw_rec *win = ts::core::window_at(w);
+    if (!win) return ts::core::fail(TS_BAD_WINDOW, vs::kPrintfIndex);
+    tile_rec *tile = ts::core::tile_at(win, t);
+    if (!tile) return ts::core::fail(TS_BAD_TILE, vs::kPrintfIndex);
+    if (!s) return ts::core::fail(TS_NULL_POINTER, vs::kPrintfIndex);
+    size_t n = std::strlen(s);
+    for (size_t i = 0; i < n; ++i)
+        vs::write_byte(w, t, *tile, fg, bg, static_cast<uint8_t>(s[i]));
+    return 0;
+}
+
+int16_t vs_printf(int16_t w, int16_t t, int16_t fg, int16_t bg, const char *format, ...) {
+    TS_ENTRY;
+    char text[vs::kPrintfBuffer] = "";
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);  // longer output is cut to 499 bytes
+        va_end(args);
+    }
+    return vs_format(w, t, fg, bg, format ? text : nullptr);
+}
+
+}  // extern "C"

@@ -1,0 +1,71 @@
+// Moving a tile's viewport over its virtual screen (wn_locatevs, wn_scrollvs) and placing the
+// tile's cursor (vs_locatecur). The viewport is kept in range by the coordinate check and the
+// tile is redrawn; the viewport never follows the cursor.
+#include "core/api.h"
+#include "core/handles.h"
+#include "core/rect.h"
+#include "core/report.h"
+#include "tessella.h"
+
+namespace ts::vscreen {
+
+namespace {
+
+constexpr int16_t kScrollvsIndex = 23;
+constexpr int16_t kLocatevsIndex = 34;
+constexpr int16_t kLocatecurIndex = 47;
+
+// Sets the viewport origin, brings it into range and redraws the tile; -101 when it had to be
+// pulled back.
+int16_t place_viewport(int16_t w, int16_t t, tile_rec &tile, int16_t col, int16_t row) noexcept {
+    tile.view_col = col;
+    tile.view_row = row;
+    int16_t adjusted = k_checkvcoord(w, t);
+    k_updatescr(w, t, 0, 0, 0, 0, 1);
+    return adjusted ? TS_ADJUSTED : 0;
+}
+
+}  // namespace
+
+}  // namespace ts::vscreen
+
+namespace vs = ts::vscreen;
+using ts::core::fail;
+
+extern "C" {
+
+int16_t wn_locatevs(int16_t w, int16_t t, int16_t col, int16_t row) {
+    TS_ENTRY;
+    wdw_rec *win = ts::core::window_at(w);
+    if (!win) return fail(TS_BAD_WINDOW, vs::kLocatevsIndex);
+    tile_rec *tile = ts::core::tile_at(win, t);
+    if (!tile) return fail(TS_BAD_TILE, vs::kLocatevsIndex);
+    return vs::place_viewport(w, t, *tile, col, row);
+}
+
+int16_t wn_scrollvs(int16_t w, int16_t t, int16_t cols, int16_t rows) {
+    TS_ENTRY;
+    wdw_rec *win = ts::core::window_at(w);
+    if (!win) return fail(TS_BAD_WINDOW, vs::kScrollvsIndex);
+    tile_rec *tile = ts::core::tile_at(win, t);
+    if (!tile) return fail(TS_BAD_TILE, vs::kScrollvsIndex);
+    return vs::place_viewport(w, t, *tile, ts::core::add16(tile->view_col, cols),
+                              ts::core::add16(tile->view_row, rows));
+}
+
+int16_t vs_locatecur(int16_t w, int16_t t, int16_t col, int16_t row) {
+    TS_ENTRY;
+    wdw_rec *win = ts::core::window_at(w);
+    if (!win) return fail(TS_BAD_WINDOW, vs::kLocatecurIndex);
+    tile_rec *tile = ts::core::tile_at(win, t);
+    if (!tile) return fail(TS_BAD_TILE, vs::kLocatecurIndex);
+    auto u = [](int16_t v) { return static_cast<uint16_t>(v); };
+    if (u(col) < 1 || u(col) > u(tile->vs_cols) || u(row) < 1 || u(row) > u(tile->vs_rows))
+        return fail(TS_BAD_PARAMS, vs::kLocatecurIndex);
+    tile->cur_col = col;
+    tile->cur_row = row;
+    if (w == active_wdw && ts::core::tile_byte(t) == win->active_tile) k_dispcur();
+    return 0;
+}
+
+}  // extern "C"
