@@ -66,14 +66,10 @@ const char *const kExtensions[] = {
 // Functions of the interface whose code has not landed yet.
 const char *const kNotYetBuilt[] = {
     "k_copyt", "k_getcoordsrng", "wn_chgbord", "wn_chgbordrng", "wn_chgcolor", "wn_chgcolorrng",
-    "wn_closerng", "wn_copyt", "wn_copyw", "wn_delrng", "wn_edlin", "wn_flybox",
-    "wn_isonhbar", "wn_isonhtw", "wn_isonlbar", "wn_isonlelb", "wn_isonllc", "wn_isonlrc",
-    "wn_isonnamet", "wn_isonnamew", "wn_isonrelb", "wn_isonsbd", "wn_isonsbl", "wn_isonsbr",
-    "wn_isonsbu", "wn_isontile", "wn_isonubar", "wn_isonulc", "wn_isonurc", "wn_isonvlbar",
-    "wn_isonvrbar", "wn_isonvs", "wn_isonvtw", "wn_isonwdw", "wn_locatew", "wn_moverng",
-    "wn_movew", "wn_namet", "wn_namew", "wn_sizerng", "wn_sizet", "wn_suspendt",
-    "wn_suspendw", "wn_swapt", "wn_swapt2", "wn_swapw", "wn_togborder", "wn_togbordrng",
-    "wn_togscroll", "wn_togscrollallt", "wn_togscrollrng", "wn_whereon",
+    "wn_closerng", "wn_copyt", "wn_copyw", "wn_delrng", "wn_flybox", "wn_locatew",
+    "wn_moverng", "wn_movew", "wn_namet", "wn_namew", "wn_sizerng", "wn_sizet",
+    "wn_suspendt", "wn_suspendw", "wn_swapt", "wn_swapt2", "wn_swapw", "wn_togborder",
+    "wn_togbordrng", "wn_togscroll", "wn_togscrollallt", "wn_togscrollrng",
 };
 
 static_assert(std::size(kFunctions) == 173);
