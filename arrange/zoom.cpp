@@ -6,8 +6,12 @@
 // stale links or freed tiles behind.
 #include "arrange/zoom.h"
 
+#include <algorithm>
+
 #include "core/handles.h"
+#include "core/rect.h"
 #include "core/report.h"
+#include "render/tile_mapping.h"
 #include "tessella.h"
 
 namespace ts::arrange {
@@ -17,6 +21,21 @@ namespace {
 constexpr int16_t kZoomIndex = 18;
 
 int16_t zoomed_handle = TS_NO_WINDOW;  // the window whose records were copied
+
+// Narrows the window to what every open tile above the bottom one can show from its present
+// viewport origin. Only the bottom tile is fitted (and saved), so the upper ones must not be
+// left showing columns their virtual screens do not have.
+void fit_upper_tiles(wdw_rec &w) noexcept {
+    int16_t extra = static_cast<int16_t>(2 * render::frameless(w));
+    int guard = TS_MAX_TILES;
+    for (uint8_t slot = w.first_tile; slot != w.last_tile && guard-- > 0;) {
+        const tile_rec *c = core::tile_at(&w, slot);
+        if (!c) break;
+        int16_t most = std::max<int16_t>(core::add16(c->vs_cols - c->view_col + 1, -extra), 1);
+        if (w.width > most) w.width = most;
+        slot = c->next_tile;
+    }
+}
 
 void zoom_in(int16_t h, wdw_rec &w, tile_rec &bottom) noexcept {
     zoomed = 1;
@@ -28,6 +47,7 @@ void zoom_in(int16_t h, wdw_rec &w, tile_rec &bottom) noexcept {
     w.width = static_cast<int16_t>(physical_columns - 2);
     w.height = static_cast<int16_t>(physical_rows - 2);
     bottom.height = static_cast<int16_t>(physical_rows - bottom.row_off - 2);
+    fit_upper_tiles(w);
     k_checkvcoord(h, w.last_tile);
 }
 
@@ -66,10 +86,21 @@ void zoom_out() noexcept {
     zoomed_handle = TS_NO_WINDOW;
 }
 
+// Redraws the whole screen in one batch.
+void redraw_screen() noexcept {
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(1, 1, physical_columns, physical_rows);
+}
+
 }  // namespace
 
+// Undoes the zoom directly, not through wn_zoomw: the zoomed window need not be the active
+// one by now, and there may be no active window at all.
 void undo_zoom_of(int16_t h) noexcept {
-    if (zoomed && h == zoomed_handle) wn_zoomw();
+    if (!zoomed || h != zoomed_handle) return;
+    zoom_out();
+    redraw_screen();
 }
 
 void reset_zoom_state() noexcept { zoomed_handle = TS_NO_WINDOW; }
@@ -87,8 +118,6 @@ extern "C" int16_t wn_zoomw(void) {
         arrange::zoom_in(active_wdw, *w, *bottom);
     else
         arrange::zoom_out();
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(1, 1, physical_columns, physical_rows);
+    arrange::redraw_screen();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,14 +64,8 @@ const char *const kExtensions[] = {
     "ts_mem_sleeps", "ts_mem_pointer", "ts_mem_sem_created", "ts_mem_sem_cleared", "ts_mem_underflows", "ts_mem_save_svg", "ts_terminal_fit_screen", "ts_terminal_utf8_ansi",
 };
 
-// Functions of the interface whose code has not landed yet.
-const char *const kNotYetBuilt[] = {
-    "k_copyt", "k_getcoordsrng", "wn_chgbord", "wn_chgbordrng", "wn_chgcolor", "wn_chgcolorrng",
-    "wn_closerng", "wn_copyt", "wn_copyw", "wn_delrng", "wn_flybox", "wn_locatew",
-    "wn_moverng", "wn_movew", "wn_namet", "wn_namew", "wn_sizerng", "wn_sizet",
-    "wn_suspendt", "wn_suspendw", "wn_swapt", "wn_swapt2", "wn_swapw", "wn_togborder",
-    "wn_togbordrng", "wn_togscroll", "wn_togscrollallt", "wn_togscrollrng",
-};
+// Functions of the interface whose code has not landed yet: none any more.
+const std::vector<std::string> kNotYetBuilt = {};
 
 static_assert(std::size(kFunctions) == 173);
 static_assert(std::size(kVariables) == 60);
@@ -101,7 +96,7 @@ std::set<std::string> expected_symbols() {
     for (const char *name : kFunctions) names.insert(name);
     for (const char *name : kVariables) names.insert(name);
     for (const char *name : kExtensions) names.insert(name);
-    for (const char *name : kNotYetBuilt) names.erase(name);
+    for (const std::string &name : kNotYetBuilt) names.erase(name);
     return names;
 }
 
@@ -122,7 +117,7 @@ TEST(ExportedSymbols, EveryBuiltNameIsExported) {
 
 TEST(ExportedSymbols, NamesStillToBuildAreNotExportedAsStandIns) {
     std::set<std::string> exported = exported_symbols();
-    for (const char *name : kNotYetBuilt)
+    for (const std::string &name : kNotYetBuilt)
         EXPECT_FALSE(exported.count(name)) << name << " is exported: take it off kNotYetBuilt";
 }
 

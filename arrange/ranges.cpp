@@ -1,0 +1,255 @@
+// Range operations: one change applied to a stretch of the display list (from `first` up to
+// `last`) and one repaint of the smallest rectangle holding the range before and after. Also
+// the scroll-bar settings of one tile and of all tiles of a window.
+#include <algorithm>
+#include <array>
+
+#include "arrange/viewports.h"
+#include "core/api.h"
+#include "core/handles.h"
+#include "core/rect.h"
+#include "core/report.h"
+#include "tessella.h"
+
+namespace ts::arrange {
+
+namespace {
+
+constexpr int16_t kMoverngIndex = 35;
+constexpr int16_t kChgbordrngIndex = 36;
+constexpr int16_t kSizerngIndex = 37;
+constexpr int16_t kChgcolorrngIndex = 39;
+constexpr int16_t kTogbordrngIndex = 40;
+constexpr int16_t kTogscrollIndex = 53;
+constexpr int16_t kTogscrollrngIndex = 54;
+
+// The members of a range, in range order.
+struct Range {
+    std::array<int16_t, TS_MAX_WINDOWS> handle{};
+    int count = 0;
+};
+
+// Walks from `first` along next_wdw, stopping before `last`'s next window or at the end.
+Range members(int16_t first, int16_t last) noexcept {
+    Range r;
+    const wdw_rec *end = core::window_at(last);
+    int16_t stop = end ? end->next_wdw : TS_NO_WINDOW;
+    for (int16_t h = first; core::window_at(h) && h != stop && r.count < TS_MAX_WINDOWS;
+         h = wdw[h]->next_wdw)
+        r.handle[static_cast<size_t>(r.count++)] = h;
+    return r;
+}
+
+// The smallest rectangle holding the members' frames, compared unsigned; empty (left beyond
+// right) when there is no member.
+core::Rect range_rect(const Range &r) noexcept {
+    auto u = [](int16_t v) { return static_cast<uint16_t>(v); };
+    core::Rect box{physical_columns, physical_rows, 0, 0};
+    for (int i = 0; i < r.count; ++i) {
+        core::Rect f = core::frame_rect(*wdw[r.handle[static_cast<size_t>(i)]]);
+        if (u(f.left) < u(box.left)) box.left = f.left;
+        if (u(f.top) < u(box.top)) box.top = f.top;
+        if (u(f.right) > u(box.right)) box.right = f.right;
+        if (u(f.bottom) > u(box.bottom)) box.bottom = f.bottom;
+    }
+    return box;
+}
+
+core::Rect merged(const core::Rect &a, const core::Rect &b) noexcept {
+    auto u = [](int16_t v) { return static_cast<uint16_t>(v); };
+    return {u(a.left) < u(b.left) ? a.left : b.left, u(a.top) < u(b.top) ? a.top : b.top,
+            u(a.right) > u(b.right) ? a.right : b.right, u(a.bottom) > u(b.bottom) ? a.bottom : b.bottom};
+}
+
+// Both range ends must name windows.
+int16_t check_ends(int16_t first, int16_t last, int16_t index) noexcept {
+    if (!core::window_at(first) || !core::window_at(last)) return core::fail(TS_BAD_WINDOW, index);
+    return 0;
+}
+
+void repaint(const core::Rect &r) noexcept {
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(r.left, r.top, r.right, r.bottom);
+}
+
+// Applies `change` to every member and repaints once; `moves` takes the rectangle before the
+// change too. The result is -101 when any change had to be corrected.
+template <typename Change>
+int16_t apply(int16_t first, int16_t last, bool moves, Change change) noexcept {
+    if (zoomed) wn_zoomw();
+    Range r = members(first, last);
+    core::Rect before = range_rect(r);
+    bool corrected = false;
+    for (int i = 0; i < r.count; ++i) corrected |= change(r.handle[static_cast<size_t>(i)]);
+    core::Rect after = range_rect(r);
+    repaint(moves ? merged(before, after) : after);
+    return corrected ? TS_ADJUSTED : 0;
+}
+
+// Sets the scroll bars of every open tile of window `w`.
+void set_scroll_bars(wdw_rec &w, uint8_t value) noexcept {
+    int guard = TS_MAX_TILES;
+    for (uint8_t t = w.first_tile; guard-- > 0;) {
+        tile_rec *tile = core::tile_at(&w, t);
+        if (!tile) break;
+        tile->scroll_bars = value;
+        t = tile->next_tile;
+    }
+}
+
+// One window of wn_sizerng: the width and the active tile's height change together.
+bool resize_member(int16_t h, int16_t dw, int16_t dh) noexcept {
+    wdw_rec &w = *wdw[h];
+    tile_rec *tile = core::tile_at(&w, w.active_tile);
+    if (!tile) return false;
+    bool corrected = false;
+    if (w.width + dw <= 0) {
+        dw = static_cast<int16_t>(1 - w.width);
+        corrected = true;
+    }
+    if (tile->height + dh <= 0) {
+        dh = static_cast<int16_t>(1 - tile->height);
+        corrected = true;
+    }
+    w.width = core::add16(w.width, dw);
+    w.height = core::add16(w.height, dh);
+    tile->height = core::add16(tile->height, dh);
+    if (w.x + w.width + 1 > physical_columns) {
+        w.width = static_cast<int16_t>(physical_columns - w.x - 1);
+        corrected = true;
+    }
+    if (w.y + w.height + 1 > physical_rows) {
+        int excess = w.y + w.height + 1 - physical_rows;
+        w.height = core::add16(w.height, -excess);
+        tile->height = core::add16(tile->height, -excess);
+        corrected = true;
+    }
+    corrected |= k_checkvcoord(h, w.first_tile) != 0;
+    clamp_all_viewports(h);
+    return corrected;
+}
+
+// Lists the range, then closes or deletes each member, repainting once.
+template <typename Action>
+int16_t close_members(int16_t first, int16_t last, Action action) noexcept {
+    if (int16_t bad = check_ends(first, last, kMoverngIndex)) return bad;
+    if (zoomed) wn_zoomw();
+    wn_freeze();
+    Range r = members(first, last);
+    core::Rect box = range_rect(r);
+    for (int i = 0; i < r.count; ++i) action(r.handle[static_cast<size_t>(i)]);
+    wn_redraw();
+    wn_defrost(box.left, box.top, box.right, box.bottom);
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace ts::arrange
+
+namespace arrange = ts::arrange;
+
+extern "C" {
+
+int16_t k_getcoordsrng(int16_t first, int16_t last, int16_t *left, int16_t *top, int16_t *right,
+                       int16_t *bottom) {
+    TS_ENTRY;
+    ts::core::Rect r = arrange::range_rect(arrange::members(first, last));
+    if (left) *left = r.left;
+    if (top) *top = r.top;
+    if (right) *right = r.right;
+    if (bottom) *bottom = r.bottom;
+    return 0;
+}
+
+int16_t wn_moverng(int16_t first, int16_t last, int16_t dx, int16_t dy) {
+    TS_ENTRY;
+    if (int16_t bad = arrange::check_ends(first, last, arrange::kMoverngIndex)) return bad;
+    return arrange::apply(first, last, true, [&](int16_t h) {
+        wdw[h]->x = ts::core::add16(wdw[h]->x, dx);
+        wdw[h]->y = ts::core::add16(wdw[h]->y, dy);
+        return k_checklocw(h) != 0;
+    });
+}
+
+int16_t wn_sizerng(int16_t first, int16_t last, int16_t dw, int16_t dh) {
+    TS_ENTRY;
+    if (int16_t bad = arrange::check_ends(first, last, arrange::kSizerngIndex)) return bad;
+    return arrange::apply(first, last, true,
+                          [&](int16_t h) { return arrange::resize_member(h, dw, dh); });
+}
+
+int16_t wn_closerng(int16_t first, int16_t last) {
+    TS_ENTRY;
+    return arrange::close_members(first, last, [](int16_t h) { wn_closew(h); });
+}
+
+int16_t wn_delrng(int16_t first, int16_t last) {
+    TS_ENTRY;
+    return arrange::close_members(first, last, [](int16_t h) { wn_delw(h); });
+}
+
+int16_t wn_chgbordrng(int16_t first, int16_t last, const char *box) {
+    TS_ENTRY;
+    if (int16_t bad = arrange::check_ends(first, last, arrange::kChgbordrngIndex)) return bad;
+    if (!box) return ts::core::fail(TS_NULL_POINTER, arrange::kChgbordrngIndex);
+    return arrange::apply(first, last, false, [&](int16_t h) {
+        wdw[h]->box = box;
+        return false;
+    });
+}
+
+int16_t wn_chgcolorrng(int16_t first, int16_t last, int16_t fg, int16_t bg) {
+    TS_ENTRY;
+    if (int16_t bad = arrange::check_ends(first, last, arrange::kChgcolorrngIndex)) return bad;
+    auto attr = static_cast<uint8_t>(((bg & 0xFF) * 16 + (fg & 0xFF)) & 0xFF);
+    return arrange::apply(first, last, false, [&](int16_t h) {
+        wdw[h]->attr = attr;
+        return false;
+    });
+}
+
+int16_t wn_togbordrng(int16_t first, int16_t last, int16_t border) {
+    TS_ENTRY;
+    if (int16_t bad = arrange::check_ends(first, last, arrange::kTogbordrngIndex)) return bad;
+    return arrange::apply(first, last, false, [&](int16_t h) {
+        wdw[h]->border = static_cast<int16_t>(border & 0xFF);
+        k_checkvcoord(h, wdw[h]->first_tile);
+        arrange::clamp_all_viewports(h);
+        return false;
+    });
+}
+
+int16_t wn_togscrollrng(int16_t first, int16_t last, uint8_t value) {
+    TS_ENTRY;
+    if (int16_t bad = arrange::check_ends(first, last, arrange::kTogscrollrngIndex)) return bad;
+    return arrange::apply(first, last, false, [&](int16_t h) {
+        arrange::set_scroll_bars(*wdw[h], value);
+        return false;
+    });
+}
+
+int16_t wn_togscroll(int16_t w, int16_t t, uint8_t value) {
+    TS_ENTRY;
+    wdw_rec *rec = ts::core::window_at(w);
+    if (!rec) return ts::core::fail(TS_BAD_WINDOW, arrange::kTogscrollIndex);
+    tile_rec *tile = ts::core::tile_at(rec, t);
+    if (!tile) return ts::core::fail(TS_BAD_TILE, arrange::kTogscrollIndex);
+    if (zoomed) wn_zoomw();
+    tile->scroll_bars = value;
+    k_updatescr(w, 0, 0, 0, 0, 0, 0);
+    return 0;
+}
+
+int16_t wn_togscrollallt(int16_t w, uint8_t value) {
+    TS_ENTRY;
+    wdw_rec *rec = ts::core::window_at(w);
+    if (!rec) return ts::core::fail(TS_BAD_WINDOW, arrange::kTogscrollIndex);
+    if (zoomed) wn_zoomw();
+    arrange::set_scroll_bars(*rec, value);
+    k_updatescr(w, 0, 0, 0, 0, 0, 0);
+    return 0;
+}
+
+}  // extern "C"

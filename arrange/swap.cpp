@@ -1,0 +1,155 @@
+// Exchanges: wn_swapw swaps two windows' places in the display list with their shown state,
+// wn_swapt2 two tiles' places in a window's tile chain with their open state, and wn_swapt
+// what two tiles show (virtual screen, cursor, viewport, name, scroll bars).
+#include <algorithm>
+#include <utility>
+
+#include "core/api.h"
+#include "core/handles.h"
+#include "core/rect.h"
+#include "core/report.h"
+#include "arrange/viewports.h"
+#include "render/tile_mapping.h"
+#include "tessella.h"
+
+namespace ts::arrange {
+
+namespace {
+
+constexpr int16_t kSwaptIndex = 30;
+constexpr int16_t kSwapwIndex = 58;
+
+// Swaps the roles of a and b in one of the list ends or the active handle.
+template <typename T>
+void swap_role(T &role, T a, T b) noexcept {
+    if (role == a) role = b;
+    else if (role == b) role = a;
+}
+
+// Relinks the display list so that a and b exchange places; the order of the four link
+// updates keeps the list right for neighbours and for a window outside the list.
+void relink_windows(int16_t a, int16_t b) noexcept {
+    wdw_rec &wa = *wdw[a], &wb = *wdw[b];
+    int16_t a_prev = wa.prev_wdw, a_next = wa.next_wdw, b_prev = wb.prev_wdw, b_next = wb.next_wdw;
+    if (wdw_rec *n = core::window_at(a_prev)) n->next_wdw = b;
+    if (wdw_rec *n = core::window_at(b_prev)) n->next_wdw = a;
+    if (wdw_rec *n = core::window_at(a_next)) n->prev_wdw = b;
+    if (wdw_rec *n = core::window_at(b_next)) n->prev_wdw = a;
+    std::swap(wa.prev_wdw, wb.prev_wdw);
+    std::swap(wa.next_wdw, wb.next_wdw);
+    std::swap(wa.hidden, wb.hidden);
+}
+
+// The same relinking for two tiles of one window's tile chain.
+void relink_tiles(wdw_rec &w, uint8_t t1, uint8_t t2) noexcept {
+    tile_rec &a = *w.tiles[t1], &b = *w.tiles[t2];
+    uint8_t a_next = a.next_tile, a_prev = a.prev_tile, b_next = b.next_tile, b_prev = b.prev_tile;
+    if (tile_rec *n = core::tile_at(&w, a_next)) n->prev_tile = t2;
+    if (tile_rec *n = core::tile_at(&w, b_next)) n->prev_tile = t1;
+    if (tile_rec *n = core::tile_at(&w, a_prev)) n->next_tile = t2;
+    if (tile_rec *n = core::tile_at(&w, b_prev)) n->next_tile = t1;
+    std::swap(a.next_tile, b.next_tile);
+    std::swap(a.prev_tile, b.prev_tile);
+    std::swap(a.closed, b.closed);
+    swap_role(w.active_tile, t1, t2);
+    swap_role(w.first_tile, t1, t2);
+    swap_role(w.last_tile, t1, t2);
+}
+
+// Exchanges what two tiles show; each keeps its place, size and other fields.
+void exchange_contents(tile_rec &a, tile_rec &b) noexcept {
+    std::swap(a.vs, b.vs);
+    std::swap(a.name, b.name);
+    std::swap(a.vs_cols, b.vs_cols);
+    std::swap(a.vs_rows, b.vs_rows);
+    std::swap(a.cur_col, b.cur_col);
+    std::swap(a.cur_row, b.cur_row);
+    std::swap(a.view_col, b.view_col);
+    std::swap(a.view_row, b.view_row);
+    std::swap(a.scroll_bars, b.scroll_bars);
+}
+
+// Brings the viewport of a tile lower in its window into range, as the coordinate check does
+// for the tile it is given, so that it is never drawn from beyond its virtual screen.
+void clamp_viewport(const wdw_rec &w, tile_rec &tile, uint8_t t) noexcept {
+    int16_t last_col = core::add16(tile.vs_cols - render::view_cols(w), 1);
+    int16_t last_row = core::add16(tile.vs_rows - render::view_rows(w, tile, t), 1);
+    tile.view_col = std::max<int16_t>(1, std::min(tile.view_col, last_col));
+    tile.view_row = std::max<int16_t>(1, std::min(tile.view_row, last_row));
+}
+
+}  // namespace
+
+// Clamps the viewport of every open tile of a window (the range and swap operations check
+// only the first one).
+void clamp_all_viewports(int16_t h) noexcept {
+    wdw_rec *w = core::window_at(h);
+    if (!w) return;
+    int guard = TS_MAX_TILES;
+    for (uint8_t t = w->first_tile; guard-- > 0;) {
+        tile_rec *tile = core::tile_at(w, t);
+        if (!tile) break;
+        clamp_viewport(*w, *tile, t);
+        t = tile->next_tile;
+    }
+}
+
+}  // namespace ts::arrange
+
+namespace arrange = ts::arrange;
+using ts::core::fail;
+
+extern "C" {
+
+int16_t wn_swapw(int16_t a, int16_t b) {
+    TS_ENTRY;
+    wdw_rec *wa = ts::core::window_at(a), *wb = ts::core::window_at(b);
+    if (!wa || !wb) return fail(TS_BAD_WINDOW, arrange::kSwapwIndex);
+    ts::core::Rect r = {std::min(wa->x, wb->x), std::min(wa->y, wb->y),
+                        std::max(ts::core::frame_rect(*wa).right, ts::core::frame_rect(*wb).right),
+                        std::max(ts::core::frame_rect(*wa).bottom, ts::core::frame_rect(*wb).bottom)};
+    if (a != b) {
+        arrange::relink_windows(a, b);
+        arrange::swap_role(active_wdw, a, b);
+        arrange::swap_role(first_wdw, a, b);
+        arrange::swap_role(last_wdw, a, b);
+    }
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(r.left, r.top, r.right, r.bottom);
+    return 0;
+}
+
+int16_t wn_swapt2(int16_t w, int16_t t1, int16_t t2) {
+    TS_ENTRY;
+    wdw_rec *rec = ts::core::window_at(w);
+    if (!rec) return fail(TS_BAD_WINDOW, arrange::kSwapwIndex);
+    if (!ts::core::tile_at(rec, t1) || !ts::core::tile_at(rec, t2))
+        return fail(TS_BAD_TILE, arrange::kSwapwIndex);
+    uint8_t s1 = ts::core::tile_byte(t1), s2 = ts::core::tile_byte(t2);
+    if (s1 != s2) arrange::relink_tiles(*rec, s1, s2);
+    k_updatescr(w, s1, 0, 0, 0, 0, 1);
+    k_updatescr(w, s2, 0, 0, 0, 0, 1);
+    return 0;
+}
+
+int16_t wn_swapt(int16_t w1, int16_t t1, int16_t w2, int16_t t2) {
+    TS_ENTRY;
+    wdw_rec *r1 = ts::core::window_at(w1), *r2 = ts::core::window_at(w2);
+    if (!r1 || !r2) return fail(TS_BAD_WINDOW, arrange::kSwaptIndex);
+    tile_rec *a = ts::core::tile_at(r1, t1), *b = ts::core::tile_at(r2, t2);
+    if (!a || !b) return fail(TS_BAD_TILE, arrange::kSwaptIndex);
+    if (zoomed) wn_zoomw();
+    arrange::exchange_contents(*a, *b);
+    bool adjusted = k_checkvcoord(w1, r1->first_tile) != 0;
+    arrange::clamp_all_viewports(w1);
+    if (w2 != w1) {
+        adjusted |= k_checkvcoord(w2, r2->first_tile) != 0;
+        arrange::clamp_all_viewports(w2);
+    }
+    k_updatescr(w1, 0, 0, 0, 0, 0, 0);
+    if (w2 != w1) k_updatescr(w2, 0, 0, 0, 0, 0, 0);
+    return adjusted ? TS_ADJUSTED : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,63 @@
+// wn_flybox, the exploding box: a box outline travels and grows from one rectangle toward
+// another in steps, each drawn, shown for a moment and erased, so that the screen is as it
+// was afterwards. Under methods that cannot read the screen back the erasing comes from a
+// picture composed off screen.
+#include "core/api.h"
+#include "input/sleep.h"
+#include "tessella.h"
+
+namespace ts::render {
+
+namespace {
+
+constexpr uint8_t kMethodVideo = 1;
+constexpr uint8_t kFullBox = 5;
+constexpr uint16_t kDelayUnit = 50;
+
+// One of the four quantities that travel, in single precision.
+struct Travel {
+    float now, step;
+};
+
+Travel travel(int16_t from, int16_t to, uint16_t steps) noexcept {
+    return {static_cast<float>(from),
+            (static_cast<float>(to) - static_cast<float>(from)) / static_cast<float>(steps)};
+}
+
+}  // namespace
+
+}  // namespace ts::render
+
+extern "C" void wn_flybox(int16_t from_left, int16_t from_top, int16_t from_rows,
+                          int16_t from_cols, int16_t to_left, int16_t to_top, int16_t to_rows,
+                          int16_t to_cols, uint16_t steps, uint16_t delay, const char *box,
+                          uint8_t fg, uint8_t bg) {
+    TS_ENTRY;
+    namespace render = ts::render;
+    if (steps == 0) return;
+    render::Travel col = render::travel(from_left, to_left, steps);
+    render::Travel row = render::travel(from_top, to_top, steps);
+    render::Travel rows = render::travel(from_rows, to_rows, steps);
+    render::Travel cols = render::travel(from_cols, to_cols, steps);
+    bool video = method == render::kMethodVideo;
+    if (!video) {
+        wn_freeze();
+        wn_redraw();
+        wn_defrost(1, 1, 1, 1);
+    }
+    for (uint16_t i = 0; i < steps; ++i) {
+        auto c = static_cast<int16_t>(col.now), r = static_cast<int16_t>(row.now);
+        auto h = static_cast<int16_t>(rows.now), w = static_cast<int16_t>(cols.now);
+        blk_rec *saved = video ? k_saveblk(c, r, static_cast<int16_t>(h + 2),
+                                           static_cast<int16_t>(w + 2))
+                               : nullptr;
+        k_drawbox(c, r, h, w, render::kFullBox, box, fg, bg);
+        ts::input::sleep_ms(delay / render::kDelayUnit);
+        if (video) k_restoreblk(saved);
+        else wn_defrost(c, r, static_cast<int16_t>(c + w + 1), static_cast<int16_t>(r + h + 1));
+        col.now += col.step;
+        row.now += row.step;
+        rows.now += rows.step;
+        cols.now += cols.step;
+    }
+}

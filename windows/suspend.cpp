@@ -1,0 +1,87 @@
+// Suspension: a suspended window (or tile) is swapped with a copy of itself, so the screen
+// keeps showing it as it was while the application writes into the real one off screen.
+// Each call toggles: the second one swaps back and deletes the copy.
+#include "core/api.h"
+#include "core/handles.h"
+#include "core/report.h"
+#include "tessella.h"
+
+namespace ts::windows {
+
+namespace {
+
+constexpr int16_t kSuspwIndex = 12;
+constexpr int16_t kSusptIndex = 21;
+
+// A copy of window `w` whose handle is not 0 (0 marks "no copy"), or an error code.
+int16_t nonzero_window_copy(int16_t w) noexcept {
+    int16_t copy = wn_copyw(w);
+    if (copy != 0) return copy;
+    int16_t again = wn_copyw(w);
+    wn_delw(0);
+    return again;
+}
+
+// A copy of tile `t` in window `w` whose handle is not 0, or an error code.
+int16_t nonzero_tile_copy(int16_t w, int16_t t) noexcept {
+    int16_t copy = wn_copyt(w, t, w);
+    if (copy != 0) return copy;
+    int16_t again = wn_copyt(w, t, w);
+    if (wn_delt(w, 0) != 0) k_freet(w, 0);  // a closed copy in slot 0 is freed all the same
+    return again;
+}
+
+}  // namespace
+
+}  // namespace ts::windows
+
+namespace win = ts::windows;
+using ts::core::fail;
+
+extern "C" {
+
+int16_t wn_suspendw(int16_t w) {
+    TS_ENTRY;
+    wdw_rec *rec = ts::core::window_at(w);
+    if (!rec) return fail(TS_BAD_WINDOW, win::kSuspwIndex);
+    if (rec->susp_wdw) {
+        int16_t copy = rec->susp_wdw;
+        rec->susp_wdw = 0;
+        if (ts::core::window_at(copy)) {
+            wn_swapw(w, copy);
+            wn_delw(copy);
+        }
+        return 0;
+    }
+    int16_t copy = win::nonzero_window_copy(w);
+    if (copy < 0) return copy;
+    wdw[copy]->susp_wdw = 0;  // the copy itself is not suspended
+    rec->susp_wdw = copy;
+    wn_swapw(w, copy);
+    return 0;
+}
+
+int16_t wn_suspendt(int16_t w, int16_t t) {
+    TS_ENTRY;
+    wdw_rec *rec = ts::core::window_at(w);
+    if (!rec) return fail(TS_BAD_WINDOW, win::kSusptIndex);
+    tile_rec *tile = ts::core::tile_at(rec, t);
+    if (!tile) return fail(TS_BAD_TILE, win::kSusptIndex);
+    if (tile->suspended) {
+        uint8_t copy = tile->suspended;
+        tile->suspended = 0;
+        if (ts::core::tile_at(rec, copy)) {
+            wn_swapt2(w, t, copy);
+            wn_delt(w, copy);
+        }
+        return 0;
+    }
+    int16_t copy = win::nonzero_tile_copy(w, t);
+    if (copy < 0) return copy;
+    rec->tiles[copy]->suspended = 0;
+    tile->suspended = static_cast<uint8_t>(copy);
+    wn_swapt2(w, t, copy);
+    return 0;
+}
+
+}  // extern "C"
