@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/api.h"
 #include "platform/platform.h"
 #include "tessella.h"
 
@@ -64,6 +65,7 @@ void operation_of(int16_t index, char *text, size_t size) noexcept {
 }  // namespace ts::core
 
 extern "C" void wn_errorhandler(int16_t code, int16_t index) {
+    TS_ENTRY;
     if (error_flag == 0) return;
     v_gotoxy(0, 0);
     char message[96], operation[32];

@@ -34,17 +34,19 @@ void complain(const char *message) noexcept {
 
 void heap_fail_after(int32_t n) noexcept { allocations_before_failure = n; }
 
+void *heap_alloc(size_t size) noexcept {
+    ++balance1;
+    // A zero-byte request still gets a block of its own, so that null always means failure.
+    void *block = injected_failure() ? nullptr : std::malloc(size ? size : 1);
+    if (!block) complain("Out of memory");
+    return block;
+}
+
 }  // namespace ts::core
 
 extern "C" {
 
-void *k_malloc(uint16_t size) {
-    ++balance1;
-    // A zero-byte request still gets a block of its own, so that null always means failure.
-    void *block = ts::core::injected_failure() ? nullptr : std::malloc(size ? size : 1);
-    if (!block) ts::core::complain("Out of memory");
-    return block;
-}
+void *k_malloc(uint16_t size) { return ts::core::heap_alloc(size); }
 
 int16_t k_free(void *block) {
     --balance1;

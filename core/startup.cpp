@@ -2,9 +2,12 @@
 // semaphore for applications that serialise their calls into the library.
 #include <algorithm>
 
+#include "core/api.h"
+#include "core/heap.h"
 #include "core/screen.h"
 #include "core/state.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 #include "tessella.h"
 
 namespace ts::core {
@@ -34,6 +37,14 @@ void size_screen(int16_t mode) noexcept {
     }
 }
 
+// With the screen sized to the display, its columns and rows are the video mode's own.
+void size_to_display() noexcept {
+    platform::ModeInfo info;
+    platform::vio_get_mode(&info);
+    if (info.cols >= 1 && info.cols <= 0x7FFF) physical_columns = static_cast<int16_t>(info.cols);
+    if (info.rows >= 1 && info.rows <= 0x7FFF) physical_rows = static_cast<int16_t>(info.rows);
+}
+
 bool known_mode(int16_t mode) noexcept {
     return mode == 0 || mode == 1 || mode == 2 || mode == 3 || mode == 7;
 }
@@ -50,10 +61,10 @@ void take_video_buffer() noexcept {
 // Allocates alt_scr and screen_buffer; false when memory ran out (the allocator has spoken).
 // A half-done allocation is given back, so that the next wn_init starts clean.
 bool allocate_screens() noexcept {
-    auto bytes = static_cast<uint16_t>(std::min(screen_bytes(), 0xFFFFL));
-    alt_scr = static_cast<uint8_t *>(k_malloc(bytes));
+    auto bytes = static_cast<size_t>(screen_bytes());
+    alt_scr = static_cast<uint8_t *>(heap_alloc(bytes));
     if (!alt_scr) return false;
-    screen_buffer = static_cast<uint8_t *>(k_malloc(bytes));
+    screen_buffer = static_cast<uint8_t *>(heap_alloc(bytes));
     if (screen_buffer) return true;
     k_free(alt_scr);
     alt_scr = nullptr;
@@ -81,6 +92,7 @@ void take_background() noexcept {
 extern "C" {
 
 int16_t wn_init(void) {
+    TS_ENTRY;
     namespace core = ts::core;
     if (core::started) return 0;
     ts::platform::open_session();
@@ -101,6 +113,7 @@ int16_t wn_init(void) {
         mode = 3;
     }
     core::size_screen(mode);
+    if (ts::platform::settings.fit_screen) core::size_to_display();
     core::take_video_buffer();
     if (!core::allocate_screens()) return TS_OUT_OF_MEMORY;
     core::take_background();
@@ -112,6 +125,7 @@ int16_t wn_init(void) {
 }
 
 int16_t RetClrSem(int16_t value) {
+    TS_ENTRY;
     ts::platform::dos_sem_clear(tssemsys);
     return value;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/api.h"
 #include "input/keyboard.h"
 #include "input/mouse_internal.h"
 #include "input/sleep.h"
@@ -209,6 +210,7 @@ extern "C" {
 
 // Waits for mouse events and reports the click they make (0 to 5) and where it happened.
 int16_t kb_mouseclicks(uint8_t buttons, int16_t timeout, int16_t *col, int16_t *row) {
+    TS_ENTRY;
     return ts::input::ClickDetector(buttons, timeout, col, row).run();
 }
 

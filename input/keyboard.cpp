@@ -2,6 +2,7 @@
 // the peek that tells whether a keystroke is waiting. They keep no state.
 #include "input/keyboard.h"
 
+#include "core/api.h"
 #include "platform/platform.h"
 #include "tessella.h"
 
@@ -20,6 +21,7 @@ extern "C" {
 
 // Waits without limit for the next keystroke, takes it and returns scan code x 256 + character.
 int16_t kb_getxc(void) {
+    TS_ENTRY;
     ts::platform::KeyInfo key;
     ts::platform::kbd_char_in(&key, ts::platform::kWait);
     auto code = static_cast<uint16_t>((key.scan << 8) | key.ch);
@@ -28,6 +30,7 @@ int16_t kb_getxc(void) {
 
 // The keyboard's shift-state word as it stands now, bits passed through unchanged.
 int16_t kb_getshift(void) {
+    TS_ENTRY;
     ts::platform::KbdInfo info;
     ts::platform::kbd_get_status(&info);
     return static_cast<int16_t>(info.shift);

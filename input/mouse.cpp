@@ -6,6 +6,7 @@
 // pointer functions do nothing and the drains read nothing and return 0.
 #include <array>
 
+#include "core/api.h"
 #include "input/mouse_internal.h"
 #include "platform/platform.h"
 #include "tessella.h"
@@ -80,6 +81,7 @@ extern "C" {
 
 // Opens the mouse and makes the mouse resolution the screen size, so mouse units are cells.
 int16_t kb_ismouse(void) {
+    TS_ENTRY;
     using ts::input::mouse_state;
     horizontal_mouse_resolution = physical_columns;
     vertical_mouse_resolution = physical_rows;
@@ -92,12 +94,14 @@ int16_t kb_ismouse(void) {
 
 // Shows the mouse pointer.
 void kb_showmouse(void) {
+    TS_ENTRY;
     using ts::input::mouse_state;
     if (mouse_state.opened) ts::platform::mou_draw_ptr(mouse_state.handle);
 }
 
 // Hides the mouse pointer over the whole screen.
 void kb_hidemouse(void) {
+    TS_ENTRY;
     using ts::input::mouse_state;
     if (!mouse_state.opened) return;
     ts::platform::NoPointerRect screen;
@@ -110,6 +114,7 @@ void kb_hidemouse(void) {
 
 // Moves the pointer to a 0-based cell in the mouse's own coordinates, handed on unchanged.
 void kb_putmouse(int16_t col, int16_t row) {
+    TS_ENTRY;
     using ts::input::mouse_state;
     if (!mouse_state.opened) return;
     ts::platform::PointerPos pos;
@@ -120,6 +125,7 @@ void kb_putmouse(int16_t col, int16_t row) {
 
 // Converts a mouse position in place to 1-based screen coordinates; always 0.
 int16_t kb_convertcoords(uint16_t *col, uint16_t *row) {
+    TS_ENTRY;
     using ts::input::units_per_cell;
     ts::input::to_cell(col, units_per_cell(horizontal_mouse_resolution, physical_columns));
     ts::input::to_cell(row, units_per_cell(vertical_mouse_resolution, physical_rows));
@@ -129,6 +135,7 @@ int16_t kb_convertcoords(uint16_t *col, uint16_t *row) {
 // Empties the event queue, counting presses afresh for the buttons in the mask (a null mask
 // selects none); returns the last queue query's result.
 int16_t kb_mousepressed(uint8_t *mask) {
+    TS_ENTRY;
     using ts::input::mouse_state;
     ts::input::start_counts(mouse_state.presses, mask ? *mask : 0);
     if (!mouse_state.opened) return 0;
@@ -138,6 +145,7 @@ int16_t kb_mousepressed(uint8_t *mask) {
 // Empties the event queue, counting releases afresh for the buttons in the mask (a null mask
 // selects none); returns the last queue query's result.
 int16_t kb_mousereleased(uint8_t *mask) {
+    TS_ENTRY;
     using ts::input::mouse_state;
     ts::input::start_counts(mouse_state.releases, mask ? *mask : 0);
     if (!mouse_state.opened) return 0;

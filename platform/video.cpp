@@ -2,6 +2,7 @@
 // the window machinery. They touch no window, virtual screen or saved copy.
 #include <array>
 
+#include "core/api.h"
 #include "platform/platform.h"
 #include "tessella.h"
 
@@ -49,6 +50,7 @@ namespace vio = ts::platform;
 extern "C" {
 
 int16_t v_getmode(void) {
+    TS_ENTRY;
     vio::ModeInfo mode = vio::current_mode();
     if (!(mode.type & vio::kColourBit)) return 7;
     bool forty = mode.cols == 40;
@@ -57,6 +59,7 @@ int16_t v_getmode(void) {
 }
 
 int16_t v_setmode(int16_t mode) {
+    TS_ENTRY;
     auto number = static_cast<int8_t>(mode & 0xFF);
     if (number < 0 || number > 14) {
         wn_errorhandler(TS_BAD_PARAMS, vio::kSetModeIndex);
@@ -71,6 +74,7 @@ int16_t v_getpage(void) { return 0; }
 int16_t v_getwidth(void) { return static_cast<int16_t>(vio::current_mode().cols); }
 
 void v_gotoxy(int16_t col, int16_t row) {
+    TS_ENTRY;
     if (method == 3)
         vio::print_out(position_cursor, row + 1, col + 1);
     else
@@ -78,12 +82,14 @@ void v_gotoxy(int16_t col, int16_t row) {
 }
 
 void v_putchar(int16_t col, int16_t row, uint8_t ch, uint8_t attr) {
+    TS_ENTRY;
     v_gotoxy(static_cast<int16_t>(col - 1), static_cast<int16_t>(row - 1));
     vio::vio_wrt_char_str_att(&ch, 1, static_cast<uint16_t>(row - 1), static_cast<uint16_t>(col - 1),
                               &attr);
 }
 
 int16_t v_getchar(int16_t col, int16_t row) {
+    TS_ENTRY;
     auto r = static_cast<uint16_t>(row - 1);
     auto c = static_cast<uint16_t>(col - 1);
     vio::vio_set_cur_pos(r, c);
@@ -94,6 +100,7 @@ int16_t v_getchar(int16_t col, int16_t row) {
 }
 
 void v_cursor_report(int16_t *col, int16_t *row, uint8_t *start, uint8_t *end) {
+    TS_ENTRY;
     vio::CursorInfo shape;
     vio::vio_get_cur_type(&shape);
     if (start) *start = static_cast<uint8_t>(shape.start & 0xFF);

@@ -3,6 +3,8 @@
 // rectangle reaching past the screen is clipped to it.
 #include <algorithm>
 
+#include "core/api.h"
+#include "core/heap.h"
 #include "core/rect.h"
 #include "tessella.h"
 
@@ -38,10 +40,12 @@ void release(blk_rec *block) noexcept {
 extern "C" {
 
 blk_rec *k_saveblk(int16_t left, int16_t top, int16_t rows, int16_t cols) {
+    TS_ENTRY;
     ts::render::Span span = ts::render::clip_to_screen(left, top, rows, cols);
     auto *block = static_cast<blk_rec *>(k_malloc(sizeof(blk_rec)));
     if (!block) return nullptr;
-    auto *cells = static_cast<uint8_t *>(k_malloc(static_cast<uint16_t>(span.rows * span.cols * 2)));
+    size_t bytes = static_cast<size_t>(span.rows) * span.cols * 2;
+    auto *cells = static_cast<uint8_t *>(ts::core::heap_alloc(bytes));
     if (!cells) {
         k_free(block);
         return nullptr;
@@ -55,6 +59,7 @@ blk_rec *k_saveblk(int16_t left, int16_t top, int16_t rows, int16_t cols) {
 }
 
 int16_t k_restoreblk(blk_rec *block) {
+    TS_ENTRY;
     if (!block) return TS_NOTHING_TO_DO;
     // Only the part on the screen is written; each row starts at its own place in the cells.
     ts::render::Span span =
@@ -70,6 +75,7 @@ int16_t k_restoreblk(blk_rec *block) {
 }
 
 void k_freeblk(blk_rec *block) {
+    TS_ENTRY;
     if (block) ts::render::release(block);
 }
 

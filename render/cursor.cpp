@@ -1,6 +1,7 @@
 // The hardware cursor: it stands for the cursor of the active tile of the active window, or
 // is parked out of sight. Visibility and shape go through the cursor-type services, each
 // reading the shape record, changing its own fields and writing it back.
+#include "core/api.h"
 #include "core/handles.h"
 #include "platform/platform.h"
 #include "render/tile_mapping.h"
@@ -29,6 +30,7 @@ void set_cursor_attr(int16_t attr) noexcept {
 extern "C" {
 
 int16_t k_dispcur(void) {
+    TS_ENTRY;
     namespace render = ts::render;
     const wdw_rec *w = ts::core::active_window();
     if (!w) return 0;
@@ -48,20 +50,24 @@ int16_t k_dispcur(void) {
 void k_hidecur(void) { ts::render::set_cursor_attr(ts::render::kHidden); }
 
 void k_showcur(void) {
+    TS_ENTRY;
     if (cursor_on) ts::render::set_cursor_attr(ts::render::kShown);
 }
 
 void wn_hidecur(void) {
+    TS_ENTRY;
     cursor_on = 0;
     k_hidecur();
 }
 
 void wn_showcur(void) {
+    TS_ENTRY;
     ts::render::set_cursor_attr(ts::render::kShown);
     cursor_on = 1;
 }
 
 void v_curshape(int8_t first, int8_t last) {
+    TS_ENTRY;
     ts::platform::CursorInfo shape;
     ts::platform::vio_get_cur_type(&shape);
     shape.start = static_cast<uint16_t>(static_cast<int16_t>(first));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/api.h"
 #include "core/screen.h"
 #include "platform/platform.h"
 #include "tessella.h"
@@ -116,6 +117,7 @@ void print_ansi_run(const uint8_t *src, int16_t col, int16_t row, uint16_t nbyte
 extern "C" {
 
 int16_t k_scrmemcpy(const uint8_t *src, uint8_t *dst, int16_t col, int16_t row, uint16_t nbytes) {
+    TS_ENTRY;
     namespace render = ts::render;
     if (!src) return 0;
     if (frozen) {
@@ -135,6 +137,7 @@ int16_t k_scrmemcpy(const uint8_t *src, uint8_t *dst, int16_t col, int16_t row, 
 
 int16_t k_scrmemcpyout(const uint8_t *src, int16_t col, int16_t row, uint8_t *dst,
                        uint16_t nbytes) {
+    TS_ENTRY;
     namespace render = ts::render;
     if (!dst) return 0;
     if (frozen) {

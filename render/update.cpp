@@ -3,6 +3,7 @@
 // window or one tile, and k_updatescr, which picks the least work that keeps the screen right.
 #include <algorithm>
 
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
@@ -57,7 +58,7 @@ void update_changed_place(int16_t h, const core::Rect &r) noexcept {
     if (h == active_wdw && method == kMethodVideo && !frozen) {
         // The active window alone changed: start from the screen as it is, put back what
         // lay under the window, save what lies under its new place, and draw it there.
-        k_scrmemcpyout(primary_scr, 1, 1, alt_scr, whole_screen_bytes());
+        
         wn_freeze();
         k_restorew();
         k_savew();
@@ -99,11 +100,13 @@ namespace render = ts::render;
 extern "C" {
 
 void wn_freeze(void) {
+    TS_ENTRY;
     if (frozen == 0) curr_scr = alt_scr;
     ++frozen;
 }
 
 void wn_defrost(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    TS_ENTRY;
     if (frozen) --frozen;
     if (frozen) return;
     curr_scr = primary_scr;
@@ -121,6 +124,7 @@ void wn_defrost(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 }
 
 void wn_redraw(void) {
+    TS_ENTRY;
     k_restorew();
     wn_restorescr();
     int guard = TS_MAX_WINDOWS;
@@ -133,6 +137,7 @@ void wn_redraw(void) {
 }
 
 int16_t wn_draww(int16_t h) {
+    TS_ENTRY;
     const wdw_rec *w = ts::core::window_at(h);
     if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kDrawwIndex);
     if (w->hidden) return TS_NOTHING_TO_DO;
@@ -142,6 +147,7 @@ int16_t wn_draww(int16_t h) {
 }
 
 int16_t wn_updatew(int16_t h) {
+    TS_ENTRY;
     const wdw_rec *w = ts::core::window_at(h);
     if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kUpdatewIndex);
     if (w->hidden) return TS_NOTHING_TO_DO;
@@ -153,6 +159,7 @@ int16_t wn_updatew(int16_t h) {
 }
 
 int16_t wn_updatet(int16_t h, int16_t t) {
+    TS_ENTRY;
     const wdw_rec *w = ts::core::window_at(h);
     if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kUpdatetIndex);
     const tile_rec *tile = ts::core::tile_at(w, t);
@@ -167,6 +174,7 @@ int16_t wn_updatet(int16_t h, int16_t t) {
 }
 
 int16_t k_savew(void) {
+    TS_ENTRY;
     const wdw_rec *w = ts::core::active_window();
     overlay = w ? k_saveblk(w->x, w->y, ts::core::add16(w->height, 2), ts::core::add16(w->width, 2))
                 : nullptr;
@@ -174,20 +182,24 @@ int16_t k_savew(void) {
 }
 
 void k_restorew(void) {
+    TS_ENTRY;
     k_restoreblk(overlay);
     overlay = nullptr;
 }
 
 void wn_savescr(void) {
+    TS_ENTRY;
     if (screen_buffer) k_scrmemcpyout(curr_scr, 1, 1, screen_buffer, render::whole_screen_bytes());
 }
 
 void wn_restorescr(void) {
+    TS_ENTRY;
     if (screen_buffer) k_scrmemcpy(screen_buffer, curr_scr, 1, 1, render::whole_screen_bytes());
 }
 
 void k_updatescr(int16_t h, int16_t t, int16_t dx, int16_t dy, int16_t dw, int16_t dh,
                  uint8_t tile_only) {
+    TS_ENTRY;
     const wdw_rec *w = ts::core::window_at(h);
     if (!w) return;
     k_hidecur();

@@ -1,6 +1,7 @@
 // Visibility on demand: whether a window, a tile band or one cell is hidden, wholly shown, or
 // lies under the active window only. A rectangle is tested against the shown windows above
 // it in the display list, then against the active window, which is always drawn on top.
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "render/tile_mapping.h"
@@ -67,6 +68,7 @@ using ts::core::Rect;
 extern "C" {
 
 int16_t k_setcoordw(int16_t w, int16_t *left, int16_t *top, int16_t *right, int16_t *bottom) {
+    TS_ENTRY;
     const wdw_rec *rec = ts::core::window_at(w);
     if (!rec) return 0;
     Rect r = ts::core::frame_rect(*rec);
@@ -79,15 +81,18 @@ int16_t k_setcoordw(int16_t w, int16_t *left, int16_t *top, int16_t *right, int1
 
 int16_t k_in(int16_t al, int16_t at, int16_t ar, int16_t ab, int16_t bl, int16_t bt, int16_t br,
              int16_t bb) {
+    TS_ENTRY;
     return Rect{al, at, ar, ab}.inside(Rect{bl, bt, br, bb}) ? 1 : 0;
 }
 
 int16_t k_out(int16_t al, int16_t at, int16_t ar, int16_t ab, int16_t bl, int16_t bt, int16_t br,
               int16_t bb) {
+    TS_ENTRY;
     return Rect{al, at, ar, ab}.apart(Rect{bl, bt, br, bb}) ? 1 : 0;
 }
 
 int16_t k_coveredw(int16_t w) {
+    TS_ENTRY;
     const wdw_rec *rec = ts::core::window_at(w);
     if (!rec || render::is_active(rec)) return 0;
     if (zoomed) return 1;
@@ -95,6 +100,7 @@ int16_t k_coveredw(int16_t w) {
 }
 
 int16_t k_showsw(int16_t w) {
+    TS_ENTRY;
     const wdw_rec *rec = ts::core::window_at(w);
     if (!rec) return 0;
     if (render::is_active(rec)) return 1;
@@ -103,6 +109,7 @@ int16_t k_showsw(int16_t w) {
 }
 
 int16_t k_coveredt(int16_t w, int16_t t) {
+    TS_ENTRY;
     const wdw_rec *rec = ts::core::window_at(w);
     const tile_rec *tile = ts::core::tile_at(rec, t);
     if (!tile) return 0;
@@ -115,6 +122,7 @@ int16_t k_coveredt(int16_t w, int16_t t) {
 }
 
 int16_t k_showst(int16_t w, int16_t t) {
+    TS_ENTRY;
     const wdw_rec *rec = ts::core::window_at(w);
     const tile_rec *tile = ts::core::tile_at(rec, t);
     if (!tile) return 0;
@@ -128,6 +136,7 @@ int16_t k_showst(int16_t w, int16_t t) {
 }
 
 int16_t k_invport(int16_t w, int16_t t, int16_t col, int16_t row) {
+    TS_ENTRY;
     const wdw_rec *rec = ts::core::window_at(w);
     const tile_rec *tile = ts::core::tile_at(rec, t);
     if (!tile) return 0;
@@ -135,6 +144,7 @@ int16_t k_invport(int16_t w, int16_t t, int16_t col, int16_t row) {
 }
 
 int16_t k_showslp(int16_t w, int16_t t, int16_t col, int16_t row) {
+    TS_ENTRY;
     const wdw_rec *rec = ts::core::window_at(w);
     const tile_rec *tile = ts::core::tile_at(rec, t);
     uint8_t slot = ts::core::tile_byte(t);
@@ -152,6 +162,7 @@ int16_t k_showslp(int16_t w, int16_t t, int16_t col, int16_t row) {
 }
 
 int16_t k_coveredlp(int16_t w, int16_t t, int16_t col, int16_t row) {
+    TS_ENTRY;
     return k_showslp(w, t, col, row) == 0 ? 1 : 0;
 }
 
