@@ -20,8 +20,27 @@ constexpr int16_t kUpdatetIndex = 4;
 constexpr int16_t kDrawwIndex = 15;
 constexpr uint8_t kMethodVideo = 1;
 
-uint16_t whole_screen_bytes() noexcept {
-    return static_cast<uint16_t>(std::min(core::screen_bytes(), 0xFFFFL));
+// A whole screen goes in one transfer; one too large for a 16-bit length goes row by row.
+void whole_screen_out(const uint8_t *from, uint8_t *to) noexcept {
+    long bytes = core::screen_bytes();
+    if (bytes <= 0xFFFF) {
+        k_scrmemcpyout(from, 1, 1, to, static_cast<uint16_t>(bytes));
+        return;
+    }
+    auto row_bytes = static_cast<uint16_t>(physical_columns * 2);
+    for (int16_t row = 1; row <= physical_rows; ++row)
+        k_scrmemcpyout(from, 1, row, to + static_cast<size_t>(row - 1) * row_bytes, row_bytes);
+}
+
+void whole_screen_in(const uint8_t *from, uint8_t *to) noexcept {
+    long bytes = core::screen_bytes();
+    if (bytes <= 0xFFFF) {
+        k_scrmemcpy(from, to, 1, 1, static_cast<uint16_t>(bytes));
+        return;
+    }
+    auto row_bytes = static_cast<uint16_t>(physical_columns * 2);
+    for (int16_t row = 1; row <= physical_rows; ++row)
+        k_scrmemcpy(from + static_cast<size_t>(row - 1) * row_bytes, to, 1, row, row_bytes);
 }
 
 // Copies the part of row `vs_row` of the tile's viewport that lies in its virtual screen.
@@ -58,7 +77,7 @@ void update_changed_place(int16_t h, const core::Rect &r) noexcept {
     if (h == active_wdw && method == kMethodVideo && !frozen) {
         // The active window alone changed: start from the screen as it is, put back what
         // lay under the window, save what lies under its new place, and draw it there.
-        
+        whole_screen_out(primary_scr, alt_scr);
         wn_freeze();
         k_restorew();
         k_savew();
@@ -189,12 +208,12 @@ void k_restorew(void) {
 
 void wn_savescr(void) {
     TS_ENTRY;
-    if (screen_buffer) k_scrmemcpyout(curr_scr, 1, 1, screen_buffer, render::whole_screen_bytes());
+    if (screen_buffer) render::whole_screen_out(curr_scr, screen_buffer);
 }
 
 void wn_restorescr(void) {
     TS_ENTRY;
-    if (screen_buffer) k_scrmemcpy(screen_buffer, curr_scr, 1, 1, render::whole_screen_bytes());
+    if (screen_buffer) render::whole_screen_in(screen_buffer, curr_scr);
 }
 
 void k_updatescr(int16_t h, int16_t t, int16_t dx, int16_t dy, int16_t dw, int16_t dh,
