@@ -21,6 +21,10 @@ TS_API int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits);
 TS_API int16_t ts_terminal_fit_screen(int16_t on);
 TS_API int16_t ts_terminal_utf8_ansi(int16_t on);
 
+/* Input: 1 when a keystroke is waiting (it stays queued for kb_getxc), else 0. Lets an
+ * application wait for either a key or a mouse click (kb_mouseclicks). */
+TS_API int16_t ts_key_waiting(void);
+
 /* Frees everything the library holds and puts it back to its state at load. */
 TS_API void ts_reset(void);
 

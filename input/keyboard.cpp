@@ -5,6 +5,7 @@
 #include "core/api.h"
 #include "platform/platform.h"
 #include "tessella.h"
+#include "tessella_platform.h"
 
 namespace ts::input {
 
@@ -37,3 +38,9 @@ int16_t kb_getshift(void) {
 }
 
 }  // extern "C"
+
+// The keystroke peek, for applications that wait on the keyboard and the mouse at once.
+extern "C" int16_t ts_key_waiting(void) {
+    TS_ENTRY;
+    return ts::input::key_waiting() ? 1 : 0;
+}
