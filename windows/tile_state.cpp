@@ -113,6 +113,7 @@ int16_t wn_actt(int16_t h, int16_t t) {
     if (const wdw_rec *active = ts::core::active_window();
         active && tile == ts::core::tile_at(active, active->active_tile))
         return 0;
+    if (tile->suspended) wn_suspendt(h, t);
     if (tile->closed) {
         // A tile that could not be opened cannot become the active one.
         if (int16_t opened = wn_opent(h, t)) return opened;
@@ -137,11 +138,17 @@ int16_t wn_closet(int16_t h, int16_t t) {
     tile->closed = 1;
     tile->next_tile = tile->prev_tile = TS_NO_TILE;
     if (slot == w->active_tile) {
+        // Only the active tile carries the active attribute, also once it is opened again.
+        tile->attr = inactive_tile_attr;
         w->active_tile = w->last_tile;
         if (tile_rec *last = ts::core::tile_at(w, w->last_tile)) last->attr = active_tile_attr;
     }
+    // The tile that took the rows may not have as many in its virtual screen: the fit
+    // check then shrinks the window, and the rows it lost are repainted too.
+    int16_t old_width = w->width, old_height = w->height;
     k_checkvcoord(h, w->first_tile);
-    k_updatescr(h, 0, 0, 0, 0, 0, 0);
+    k_updatescr(h, 0, 0, 0, ts::core::add16(old_width, -w->width),
+                ts::core::add16(old_height, -w->height), 0);
     return 0;
 }
 

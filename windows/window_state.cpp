@@ -69,6 +69,7 @@ extern "C" {
 int16_t wn_openw(int16_t h) {
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kOpenwIndex);
+    if (w->susp_wdw) wn_suspendw(h);
     if (!w->hidden && h == active_wdw) return 0;
     if (win::in_display_list(h, *w)) win::unlink_window(h, *w);
     win::append_window(h, *w);
@@ -93,6 +94,7 @@ int16_t wn_openw(int16_t h) {
 int16_t wn_actw(int16_t h) {
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kActwIndex);
+    if (w->susp_wdw) wn_suspendw(h);
     if (!w->hidden && h == active_wdw) return 0;
     if (w->prev_wdw == TS_NO_WINDOW && w->next_wdw == TS_NO_WINDOW) return wn_openw(h);
     ts::core::Rect r = win::bounded_frame(*w);

@@ -1,0 +1,767 @@
+// Tiles opening, activating, closing and being deleted: how a split shares the active tile's
+// rows, where the opened tile joins the chain, which tile takes a closed tile's rows, which
+// tile is active afterwards, and what the screen shows.
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/fixture.h"
+#include "support/window_checks.h"
+
+namespace {
+
+using ts::test::display_attrs;
+using ts::test::display_text;
+using ts::test::lines;
+using ts::test::records_consistent;
+using ts::test::StdinFeed;
+using ts::test::StdoutCapture;
+
+char kBox[14] = "abcdef[]<>-LR";
+
+constexpr uint8_t kContent = 0x1F;
+constexpr uint8_t kPoke = 0x70;
+const std::string kPrompt = "Press Ctrl-C to exit, Enter to continue?";
+
+const ts::test::AttrLegend kLegend = {{0x07, ' '}, {0x0F, 'A'}, {0x17, 'i'},
+                                      {0x0A, 'T'}, {0x0C, 't'}, {kContent, 'c'}};
+
+// The open tiles of a window from top to bottom.
+std::vector<int> chain(int16_t h) {
+    std::vector<int> tiles;
+    for (uint8_t t = wdw[h]->first_tile; t < TS_MAX_TILES && tiles.size() < 11;
+         t = wdw[h]->tiles[t]->next_tile)
+        tiles.push_back(t);
+    return tiles;
+}
+
+// Height and row_off of each open tile, by tile handle.
+using Bands = std::map<int, std::pair<int, int>>;
+
+Bands bands(int16_t h) {
+    Bands out;
+    for (int t : chain(h)) out[t] = {wdw[h]->tiles[t]->height, wdw[h]->tiles[t]->row_off};
+    return out;
+}
+
+class TileState : public ts::test::LibraryTest {
+  protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        ASSERT_EQ(0, wn_init());
+        default_box = kBox;
+        scroll_bars_on = 0;
+        thumbwheels_on = 0;
+        error_flag = 0;
+    }
+
+    // An open framed window at (2, 1), 10 columns wide inside, whose first tile has a
+    // virtual screen of 40 rows, so that growing it never shrinks the window.
+    int16_t open_window(int16_t height, const char *tile_name = nullptr) {
+        w = wn_createw(40, 10, 2, 1, 1, 1, height, 10, 0, 5, "W", tile_name);
+        EXPECT_GE(w, 0);
+        ts::test::fill_tile(w, 0, 'x', kContent);
+        EXPECT_EQ(0, wn_openw(w));
+        return w;
+    }
+
+    // A closed tile of window `w` over a virtual screen of `vs_rows` rows filled with `fill`.
+    int16_t tile(char fill, const char *name = nullptr, int16_t vs_rows = 40) {
+        int16_t t = wn_createt(w, name, 10, vs_rows, 1, 1);
+        EXPECT_GE(t, 0);
+        ts::test::fill_tile(w, t, static_cast<uint8_t>(fill), kContent);
+        return t;
+    }
+
+    // Tiles 0, 1 and 2 open from top to bottom in a window of height 20:
+    // tile 0 9 rows at 0, tile 1 4 rows at 10, tile 2 5 rows at 15; tile 1 active.
+    void three_tiles() {
+        open_window(20);
+        t1 = tile('y');
+        t2 = tile('z');
+        ASSERT_EQ(0, wn_opent(w, t1));
+        ASSERT_EQ(0, wn_actt(w, t1));
+        ASSERT_EQ(0, wn_opent(w, t2));
+        ASSERT_EQ((Bands{{0, {9, 0}}, {1, {4, 10}}, {2, {5, 15}}}), bands(w));
+        ASSERT_EQ(t1, wdw[w]->active_tile);
+    }
+
+    // What an operation printed as its error report.
+    template <typename F>
+    static std::string report_of(F &&operation, int16_t &result) {
+        error_flag = 1;
+        StdinFeed in("\n");
+        StdoutCapture out;
+        result = operation();
+        error_flag = 0;
+        return out.finish();
+    }
+
+    int16_t w = -1, t1 = -1, t2 = -1;
+};
+
+// ---- Opening ----
+
+// The three ways to open a tile: half of the active tile, a share of it, a number of rows.
+enum class Open { Half, Share, Rows };
+
+const char *name_of(Open how) {
+    return how == Open::Half ? "wn_opent" : how == Open::Share ? "wn_openrelt" : "wn_openabst";
+}
+
+int16_t open_tile(Open how, int16_t h, int16_t t, double amount) {
+    switch (how) {
+        case Open::Half: return wn_opent(h, t);
+        case Open::Share: return wn_openrelt(h, t, amount);
+        case Open::Rows: return wn_openabst(h, t, static_cast<int16_t>(amount));
+    }
+    return 0;
+}
+
+TEST_F(TileState, OpeningSplitsTheActiveTileBelowItsRows) {
+    struct Row {
+        const char *label;
+        int16_t active_height;
+        Open how;
+        double amount;
+        int16_t opened, kept;  // heights of the opened tile and of the active tile
+    };
+    const Row rows[] = {
+        {"half of 20", 20, Open::Half, 0, 10, 9},
+        {"half of 3", 3, Open::Half, 0, 1, 1},
+        {"half of 7", 7, Open::Half, 0, 3, 3},
+        {"half of 10", 10, Open::Half, 0, 5, 4},
+        {"a quarter of 10", 10, Open::Share, 0.25, 2, 7},
+        {"0.8 of 10, the most rows", 10, Open::Share, 0.8, 8, 1},
+        {"0.19 of 10 truncated", 10, Open::Share, 0.19, 1, 8},
+        {"1 row of 3", 3, Open::Rows, 1, 1, 1},
+        {"2 rows of 4, the most rows", 4, Open::Rows, 2, 2, 1},
+        {"1 row of 20", 20, Open::Rows, 1, 1, 18},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        ts_reset();
+        SetUp();
+        open_window(row.active_height);
+        t1 = tile('y');
+        ASSERT_EQ(0, open_tile(row.how, w, t1, row.amount));
+        EXPECT_EQ((Bands{{0, {row.kept, 0}}, {1, {row.opened, row.kept + 1}}}), bands(w));
+        EXPECT_EQ(0, wdw[w]->tiles[t1]->closed);
+        EXPECT_EQ(t1, wdw[w]->last_tile);
+        EXPECT_EQ(0, wdw[w]->active_tile);
+        EXPECT_EQ(row.active_height, wdw[w]->height);
+        EXPECT_TRUE(records_consistent());
+    }
+}
+
+TEST_F(TileState, OpeningBelowAnInnerActiveTileLinksIntoTheMiddleOfTheChain) {
+    three_tiles();
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), chain(w));
+    EXPECT_EQ(t2, wdw[w]->last_tile);
+    // Splitting the top tile puts the new one between tiles 0 and 1.
+    int16_t t3 = tile('w');
+    ASSERT_EQ(0, wn_actt(w, 0));
+    ASSERT_EQ(0, wn_opent(w, t3));
+    EXPECT_EQ((std::vector<int>{0, 3, 1, 2}), chain(w));
+    EXPECT_EQ((Bands{{0, {4, 0}}, {3, {4, 5}}, {1, {4, 10}}, {2, {5, 15}}}), bands(w));
+    EXPECT_EQ(t2, wdw[w]->last_tile);
+    EXPECT_TRUE(records_consistent());
+}
+
+TEST_F(TileState, OpeningShowsTheSeparatorRowBetweenTheTiles) {
+    open_window(7);
+    t1 = tile('y');
+    ASSERT_EQ(0, wn_opent(w, t1));
+    EXPECT_EQ(lines({" a[W]eeeeeeeb",
+                     " fxxxxxxxxxxf",
+                     " fxxxxxxxxxxf",
+                     " fxxxxxxxxxxf",
+                     " L----------R",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " deeeeeeeeeec",
+                     ""}),
+              display_text(1, 10));
+    EXPECT_EQ(lines({" AAAAAAAAAAAA",
+                     " AccccccccccA",
+                     " AccccccccccA",
+                     " AccccccccccA",
+                     " AAAAAAAAAAAA",
+                     " AccccccccccA",
+                     " AccccccccccA",
+                     " AccccccccccA",
+                     " AAAAAAAAAAAA",
+                     ""}),
+              display_attrs(1, 10, kLegend));
+}
+
+TEST_F(TileState, OnlyTheLowByteOfTheTileHandleCounts) {
+    open_window(20);
+    t1 = tile('y');
+    ASSERT_EQ(0, wn_opent(w, static_cast<int16_t>(0x0100 | t1)));
+    EXPECT_EQ((std::vector<int>{0, 1}), chain(w));
+}
+
+TEST_F(TileState, OpeningThatCannotSplitLeavesTheTileClosed) {
+    struct Row {
+        const char *label;
+        int16_t active_height;
+        Open how;
+        double amount;
+        int16_t code;
+        const char *message;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Row rows[] = {
+        {"half of 2", 2, Open::Half, 0, -12, "Not enough space in active tile to split in"},
+        {"1 row of 2", 2, Open::Rows, 1, -12, "Not enough space in active tile to split in"},
+        {"3 rows of 4", 4, Open::Rows, 3, -3, "Passed bad parameters to"},
+        {"0 rows", 10, Open::Rows, 0, -3, "Passed bad parameters to"},
+        {"-1 rows", 10, Open::Rows, -1, -3, "Passed bad parameters to"},
+        {"0.9 of 10", 10, Open::Share, 0.9, -3, "Passed bad parameters to"},
+        {"0.05 of 10", 10, Open::Share, 0.05, -3, "Passed bad parameters to"},
+        {"-0.5 of 10", 10, Open::Share, -0.5, -3, "Passed bad parameters to"},
+        {"NaN", 10, Open::Share, nan, -3, "Passed bad parameters to"},
+        {"a huge share", 10, Open::Share, 1e12, -3, "Passed bad parameters to"},
+        {"a share whose low 16 bits are 5 rows", 10, Open::Share, 6554.1, -3,
+         "Passed bad parameters to"},
+        {"an infinite share", 10, Open::Share, -std::numeric_limits<double>::infinity(), -3,
+         "Passed bad parameters to"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        ts_reset();
+        SetUp();
+        open_window(row.active_height);
+        t1 = tile('y');
+        const std::string screen = display_text(1, 25);
+        int16_t result = 0;
+        EXPECT_EQ(std::string(row.message) + " wn_openabst\n" + kPrompt,
+                  report_of([&] { return open_tile(row.how, w, t1, row.amount); }, result));
+        EXPECT_EQ(row.code, result);
+        EXPECT_EQ(1, wdw[w]->tiles[t1]->closed);
+        EXPECT_EQ((Bands{{0, {row.active_height, 0}}}), bands(w));
+        EXPECT_EQ(screen, display_text(1, 25));
+        EXPECT_TRUE(records_consistent());
+    }
+}
+
+TEST_F(TileState, ReopeningAnOpenTileThatCannotSplitLeavesItClosed) {
+    struct Row {
+        const char *label;
+        int16_t rows;
+        int16_t code;
+        Bands heights;
+        int active_after;
+    };
+    // Tile 1 is open below tile 0 and active; reopening it closes it first, which gives its
+    // rows to tile 0. With 7 rows: tiles 0 (3 rows), 1 (1) and 2 (1); tile 2, the bottom
+    // tile, becomes active and is too short to split. With 6 rows: tiles 0 (2 rows) and 1
+    // (3); tile 0 becomes active with all 6 rows, too few to give 5 away.
+    const Row rows[] = {
+        {"no room in the new active tile", 1, -12, {{0, {5, 0}}, {2, {1, 6}}}, 2},
+        {"too many rows for the new active tile", 5, -3, {{0, {6, 0}}}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        ts_reset();
+        SetUp();
+        open_window(row.code == -12 ? 7 : 6);
+        t1 = tile('y');
+        ASSERT_EQ(0, wn_openabst(w, t1, 3));
+        ASSERT_EQ(0, wn_actt(w, t1));
+        if (row.code == -12) {
+            t2 = tile('z');
+            ASSERT_EQ(0, wn_openabst(w, t2, 1));
+        }
+        EXPECT_EQ(row.code, wn_openabst(w, t1, row.rows));
+        EXPECT_EQ(1, wdw[w]->tiles[t1]->closed);
+        EXPECT_EQ(row.heights, bands(w));
+        EXPECT_EQ(row.active_after, wdw[w]->active_tile);
+        EXPECT_TRUE(records_consistent());
+        // The screen shows the window as the closing left it.
+        EXPECT_EQ('x', ts::test::screen_char(4, 6));
+    }
+}
+
+TEST_F(TileState, OpeningAnOpenTileClosesItFirst) {
+    struct Row {
+        const char *label;
+        bool activate_it;  // whether the reopened tile is the active one
+        std::vector<int> order;
+        Bands heights;
+        int active_after;
+    };
+    const Row rows[] = {
+        // Closing tile 2 gives its rows to tile 1 (4 + 6), which, still active, splits.
+        {"inactive: splits the active tile", false, {0, 1, 2},
+         {{0, {9, 0}}, {1, {6, 10}}, {2, {3, 17}}}, 1},
+        // Closing the active tile 1 gives its rows to tile 0 and makes tile 2, the bottom
+        // tile, active; tile 2 is split.
+        {"active: splits the new active tile", true, {0, 2, 1},
+         {{0, {14, 0}}, {2, {1, 15}}, {1, {3, 17}}}, 2},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        ts_reset();
+        SetUp();
+        three_tiles();
+        int16_t reopened = row.activate_it ? t1 : t2;
+        ASSERT_EQ(0, wn_openabst(w, reopened, 3));
+        EXPECT_EQ(row.order, chain(w));
+        EXPECT_EQ(row.heights, bands(w));
+        EXPECT_EQ(row.active_after, wdw[w]->active_tile);
+        EXPECT_TRUE(records_consistent());
+    }
+}
+
+TEST_F(TileState, OpeningTheOnlyOpenTileAgainFailsInClosing) {
+    open_window(10);
+    t1 = tile('y');
+    for (Open how : {Open::Half, Open::Share, Open::Rows}) {
+        SCOPED_TRACE(name_of(how));
+        int16_t result = 0;
+        EXPECT_EQ("Can't close last tile in a window in wn_closet\n" + kPrompt,
+                  report_of([&] { return open_tile(how, w, 0, how == Open::Rows ? 2 : 0.5); },
+                            result));
+        EXPECT_EQ(-9, result);
+        EXPECT_EQ((Bands{{0, {10, 0}}}), bands(w));
+        EXPECT_EQ(1, wdw[w]->tiles[t1]->closed);
+    }
+}
+
+TEST_F(TileState, OpeningValidatesWindowTileAndActiveTile) {
+    struct Row {
+        const char *label;
+        int16_t window;  // -2: the test window
+        int16_t tile;
+        bool no_active_tile;
+        int16_t code;
+        const char *message;
+    };
+    const Row rows[] = {
+        {"empty window slot", 5, 1, false, -1, "Passed bad window handle to"},
+        {"window -1", -1, 1, false, -1, "Passed bad window handle to"},
+        {"window 256", 256, 1, false, -1, "Passed bad window handle to"},
+        {"empty tile slot", -2, 4, false, -2, "Passed bad tile handle to"},
+        {"tile 10", -2, 10, false, -2, "Passed bad tile handle to"},
+        {"tile 255", -2, 255, false, -2, "Passed bad tile handle to"},
+        {"active tile slot empty", -2, 1, true, -7, "No active tile to operate on in"},
+        {"bad tile before no active tile", -2, 4, true, -2, "Passed bad tile handle to"},
+    };
+    for (Open how : {Open::Half, Open::Share, Open::Rows}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(name_of(how)) + ": " + row.label);
+            ts_reset();
+            SetUp();
+            open_window(10);
+            t1 = tile('y');
+            if (row.no_active_tile) wdw[w]->active_tile = 3;
+            const int balance = balance1;
+            const std::string screen = display_text(1, 25);
+            int16_t result = 0;
+            int16_t h = row.window == -2 ? w : row.window;
+            double amount = how == Open::Rows ? 2 : 0.5;
+            EXPECT_EQ(std::string(row.message) + " wn_openabst\n" + kPrompt,
+                      report_of([&] { return open_tile(how, h, row.tile, amount); }, result));
+            EXPECT_EQ(row.code, result);
+            EXPECT_EQ(1, wdw[w]->tiles[t1]->closed);
+            EXPECT_EQ((Bands{{0, {10, 0}}}), bands(w));
+            EXPECT_EQ(balance, balance1);
+            EXPECT_EQ(screen, display_text(1, 25));
+        }
+    }
+}
+
+TEST_F(TileState, OpeningOverATooShortVirtualScreenShrinksTheWindowAndRepaintsTheRowsLost) {
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active window" : "inactive window");
+        ts_reset();
+        SetUp();
+        open_window(10);
+        t1 = tile('y', nullptr, 2);  // half of 10 would be 5 rows; its screen has 2
+        if (!active) {
+            int16_t other = wn_createw(3, 10, 40, 18, 1, 1, 3, 10, 0, 5, "O", nullptr);
+            ASSERT_EQ(0, wn_openw(other));
+        }
+        ASSERT_EQ(0, wn_opent(w, t1));
+        EXPECT_EQ(7, wdw[w]->height);
+        EXPECT_EQ((Bands{{0, {4, 0}}, {1, {2, 5}}}), bands(w));
+        EXPECT_TRUE(records_consistent());
+        EXPECT_EQ(lines({" a[W]eeeeeeeb",
+                         " fxxxxxxxxxxf",
+                         " fxxxxxxxxxxf",
+                         " fxxxxxxxxxxf",
+                         " fxxxxxxxxxxf",
+                         " L----------R",
+                         " fyyyyyyyyyyf",
+                         " fyyyyyyyyyyf",
+                         " deeeeeeeeeec",
+                         "",
+                         "",
+                         "",
+                         "",
+                         ""}),
+                  display_text(1, 14));
+        if (active) {
+            ASSERT_NE(nullptr, overlay);
+            EXPECT_EQ(9, overlay->rows);
+        }
+    }
+}
+
+// ---- wn_actt ----
+
+TEST_F(TileState, ActivatingTheActiveTileOfTheActiveWindowDoesNothing) {
+    open_window(10);
+    v_putchar(4, 3, '#', kPoke);
+    EXPECT_EQ(0, wn_actt(w, 0));
+    EXPECT_EQ('#', ts::test::screen_char(4, 3));
+}
+
+TEST_F(TileState, ActivatingAClosedTileOpensItBelowTheActiveTile) {
+    open_window(20, "P");
+    t1 = tile('y', "Q");
+    t2 = tile('z', "R");
+    ASSERT_EQ(0, wn_opent(w, t1));
+    ASSERT_EQ(0, wn_actt(w, t2));
+    EXPECT_EQ((std::vector<int>{0, 2, 1}), chain(w));
+    EXPECT_EQ((Bands{{0, {4, 0}}, {2, {4, 5}}, {1, {10, 10}}}), bands(w));
+    EXPECT_EQ(t2, wdw[w]->active_tile);
+    EXPECT_EQ(active_tile_attr, wdw[w]->tiles[t2]->attr);
+    EXPECT_EQ(inactive_tile_attr, wdw[w]->tiles[0]->attr);
+    EXPECT_EQ(inactive_tile_attr, wdw[w]->tiles[t1]->attr);
+    EXPECT_TRUE(records_consistent());
+    // Tile names are drawn in the row below each tile, centred, in the tile's attribute.
+    EXPECT_EQ(lines({" a[W]eeeeeeeb",
+                     " fxxxxxxxxxxf",
+                     " fxxxxxxxxxxf",
+                     " fxxxxxxxxxxf",
+                     " fxxxxxxxxxxf",
+                     " L---<P>----R",
+                     " fzzzzzzzzzzf",
+                     " fzzzzzzzzzzf",
+                     " fzzzzzzzzzzf",
+                     " fzzzzzzzzzzf",
+                     " L---<R>----R"}),
+              display_text(1, 11));
+    EXPECT_EQ(0x0C, ts::test::screen_attr(7, 6));
+    EXPECT_EQ(0x0A, ts::test::screen_attr(7, 11));
+    EXPECT_EQ(0x0C, ts::test::screen_attr(7, 22));
+    EXPECT_EQ('Q', ts::test::screen_char(7, 22));
+}
+
+TEST_F(TileState, ActivatingAnOpenTileMovesTheTileAttributes) {
+    open_window(20, "P");
+    t1 = tile('y', "Q");
+    ASSERT_EQ(0, wn_opent(w, t1));
+    ASSERT_EQ(0x0A, ts::test::screen_attr(7, 11));
+    ASSERT_EQ(0x0C, ts::test::screen_attr(7, 22));
+    ASSERT_EQ(0, wn_actt(w, t1));
+    EXPECT_EQ(t1, wdw[w]->active_tile);
+    EXPECT_EQ((std::vector<int>{0, 1}), chain(w));
+    EXPECT_EQ(0x0C, ts::test::screen_attr(7, 11));
+    EXPECT_EQ(0x0A, ts::test::screen_attr(7, 22));
+}
+
+TEST_F(TileState, ActivatingATileOfAnInactiveWindowDoesNotActivateTheWindow) {
+    open_window(20, "P");
+    t1 = tile('y', "Q");
+    ASSERT_EQ(0, wn_opent(w, t1));
+    int16_t other = wn_createw(3, 10, 40, 10, 1, 1, 3, 10, 0, 5, "O", nullptr);
+    ASSERT_EQ(0, wn_openw(other));
+    ASSERT_EQ(0, wn_actt(w, t1));
+    EXPECT_EQ(other, active_wdw);
+    EXPECT_EQ(inactive_attr, wdw[w]->attr);
+    EXPECT_EQ(t1, wdw[w]->active_tile);
+    EXPECT_EQ(active_tile_attr, wdw[w]->tiles[t1]->attr);
+    EXPECT_EQ(inactive_tile_attr, wdw[w]->tiles[0]->attr);
+    EXPECT_EQ(0x0A, ts::test::screen_attr(7, 22));
+    EXPECT_EQ(0x0C, ts::test::screen_attr(7, 11));
+    EXPECT_EQ(0x17, ts::test::screen_attr(2, 1));
+    // The active tile of a window that is not active is activated (and repainted) again.
+    v_putchar(7, 22, '#', kPoke);
+    ASSERT_EQ(0, wn_actt(w, t1));
+    EXPECT_EQ('Q', ts::test::screen_char(7, 22));
+    EXPECT_EQ(0x0A, ts::test::screen_attr(7, 22));
+}
+
+TEST_F(TileState, ActivatingAClosedTileThatCannotBeOpenedFails) {
+    open_window(2);
+    t1 = tile('y');
+    int16_t result = 0;
+    EXPECT_EQ("Not enough space in active tile to split in wn_openabst\n" + kPrompt,
+              report_of([&] { return wn_actt(w, t1); }, result));
+    EXPECT_EQ(-12, result);
+    EXPECT_EQ(1, wdw[w]->tiles[t1]->closed);
+    EXPECT_EQ(0, wdw[w]->active_tile);
+    EXPECT_EQ(inactive_tile_attr, wdw[w]->tiles[t1]->attr);
+    EXPECT_EQ(active_tile_attr, wdw[w]->tiles[0]->attr);
+    EXPECT_TRUE(records_consistent());
+}
+
+// ---- Bad handles of wn_actt, wn_closet, wn_delt ----
+
+TEST_F(TileState, BadHandlesAreReportedUnderTheOperationsName) {
+    struct Op {
+        const char *label, *reported;
+        int16_t (*fn)(int16_t, int16_t);
+    };
+    const Op ops[] = {{"wn_actt", "wn_actt", wn_actt},
+                      {"wn_closet", "wn_closet", wn_closet},
+                      {"wn_delt", "wn_closet", wn_delt}};
+    struct Handles {
+        int16_t window, tile;  // window -2: the test window
+        int16_t code;
+        const char *message;
+    };
+    const Handles rows[] = {
+        {5, 0, -1, "Passed bad window handle to"},
+        {-1, 0, -1, "Passed bad window handle to"},
+        {256, 0, -1, "Passed bad window handle to"},
+        {300, 0, -1, "Passed bad window handle to"},
+        {-2, 4, -2, "Passed bad tile handle to"},
+        {-2, 10, -2, "Passed bad tile handle to"},
+    };
+    open_window(10);
+    t1 = tile('y');
+    ASSERT_EQ(0, wn_opent(w, t1));
+    const Bands before = bands(w);
+    const int balance = balance1;
+    for (const Op &op : ops) {
+        for (const Handles &row : rows) {
+            SCOPED_TRACE(std::string(op.label) + " of " + std::to_string(row.window) + ", " +
+                         std::to_string(row.tile));
+            int16_t result = 0;
+            int16_t h = row.window == -2 ? w : row.window;
+            EXPECT_EQ(std::string(row.message) + " " + op.reported + "\n" + kPrompt,
+                      report_of([&] { return op.fn(h, row.tile); }, result));
+            EXPECT_EQ(row.code, result);
+            EXPECT_EQ(before, bands(w));
+            EXPECT_EQ(0, wdw[w]->active_tile);
+            EXPECT_EQ(balance, balance1);
+        }
+    }
+}
+
+// ---- wn_closet ----
+
+TEST_F(TileState, ClosingWithOneOpenTileFailsWhateverTileIsNamed) {
+    open_window(10);
+    t1 = tile('y');
+    const std::string screen = display_text(1, 25);
+    for (int16_t t : {int16_t(0), t1}) {
+        SCOPED_TRACE("tile " + std::to_string(t));
+        int16_t result = 0;
+        EXPECT_EQ("Can't close last tile in a window in wn_closet\n" + kPrompt,
+                  report_of([&] { return wn_closet(w, t); }, result));
+        EXPECT_EQ(-9, result);
+        EXPECT_EQ((Bands{{0, {10, 0}}}), bands(w));
+        EXPECT_EQ(screen, display_text(1, 25));
+    }
+}
+
+TEST_F(TileState, ClosingGivesTheRowsToANeighbour) {
+    struct Row {
+        const char *label;
+        int activate;  // -1: keep tile 1 active
+        int close;
+        std::vector<int> order;
+        Bands heights;
+        int active_after;
+    };
+    const Row rows[] = {
+        {"bottom tile: to the tile above", -1, 2, {0, 1}, {{0, {9, 0}}, {1, {10, 10}}}, 1},
+        {"top tile: to the tile below, which moves up", -1, 0, {1, 2},
+         {{1, {14, 0}}, {2, {5, 15}}}, 1},
+        {"middle tile: to the tile above", 0, 1, {0, 2}, {{0, {14, 0}}, {2, {5, 15}}}, 0},
+        {"active middle tile: the bottom tile becomes active", -1, 1, {0, 2},
+         {{0, {14, 0}}, {2, {5, 15}}}, 2},
+        {"active bottom tile: the new bottom tile becomes active", 2, 2, {0, 1},
+         {{0, {9, 0}}, {1, {10, 10}}}, 1},
+        {"active top tile: the bottom tile becomes active", 0, 0, {1, 2},
+         {{1, {14, 0}}, {2, {5, 15}}}, 2},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        ts_reset();
+        SetUp();
+        three_tiles();
+        if (row.activate >= 0) {
+            ASSERT_EQ(0, wn_actt(w, static_cast<int16_t>(row.activate)));
+        }
+        ASSERT_EQ(0, wn_closet(w, static_cast<int16_t>(row.close)));
+        const tile_rec &closed = *wdw[w]->tiles[row.close];
+        EXPECT_EQ(1, closed.closed);
+        EXPECT_EQ(TS_NO_TILE, closed.next_tile);
+        EXPECT_EQ(TS_NO_TILE, closed.prev_tile);
+        EXPECT_EQ(row.order, chain(w));
+        EXPECT_EQ(row.heights, bands(w));
+        EXPECT_EQ(row.active_after, wdw[w]->active_tile);
+        EXPECT_EQ(active_tile_attr, wdw[w]->tiles[row.active_after]->attr);
+        EXPECT_EQ(20, wdw[w]->height);
+        EXPECT_TRUE(records_consistent());
+    }
+}
+
+TEST_F(TileState, AClosedActiveTileIsNoLongerMarkedActive) {
+    open_window(20, "P");
+    t1 = tile('y', "Q");
+    ASSERT_EQ(0, wn_opent(w, t1));
+    ASSERT_EQ(0, wn_actt(w, t1));
+    ASSERT_EQ(0, wn_closet(w, t1));
+    EXPECT_EQ(inactive_tile_attr, wdw[w]->tiles[t1]->attr);
+    // Opened again without activating it, it shows as an inactive tile.
+    ASSERT_EQ(0, wn_opent(w, t1));
+    EXPECT_EQ(0, wdw[w]->active_tile);
+    EXPECT_EQ(inactive_tile_attr, wdw[w]->tiles[t1]->attr);
+    EXPECT_EQ('Q', ts::test::screen_char(7, 22));
+    EXPECT_EQ(0x0C, ts::test::screen_attr(7, 22));
+    EXPECT_EQ(0x0A, ts::test::screen_attr(7, 11));
+}
+
+TEST_F(TileState, ClosingTheTopTileShowsTheTileBelowFromTheFirstRow) {
+    open_window(7);
+    t1 = tile('y');
+    ASSERT_EQ(0, wn_opent(w, t1));
+    ASSERT_EQ(0, wn_closet(w, 0));
+    EXPECT_EQ(lines({" a[W]eeeeeeeb",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " fyyyyyyyyyyf",
+                     " deeeeeeeeeec",
+                     ""}),
+              display_text(1, 10));
+}
+
+TEST_F(TileState, AClosedTileKeepsItsViewportAndCursorAndReopensBelowTheActiveTile) {
+    open_window(20);
+    t1 = wn_createt(w, nullptr, 30, 40, 3, 5);
+    ASSERT_GE(t1, 0);
+    ASSERT_EQ(0, wn_opent(w, t1));
+    tile_rec &t = *wdw[w]->tiles[t1];
+    t.cur_col = 7;
+    t.cur_row = 9;
+    ASSERT_EQ(0, wn_closet(w, t1));
+    EXPECT_EQ(3, t.view_col);
+    EXPECT_EQ(5, t.view_row);
+    EXPECT_EQ(7, t.cur_col);
+    EXPECT_EQ(9, t.cur_row);
+    t2 = tile('z');
+    ASSERT_EQ(0, wn_opent(w, t2));
+    ASSERT_EQ(0, wn_actt(w, t2));
+    ASSERT_EQ(0, wn_openabst(w, t1, 3));
+    EXPECT_EQ((std::vector<int>{0, 2, 1}), chain(w));
+    EXPECT_EQ((Bands{{0, {9, 0}}, {2, {6, 10}}, {1, {3, 17}}}), bands(w));
+    EXPECT_EQ(3, t.view_col);
+    EXPECT_EQ(5, t.view_row);
+    EXPECT_EQ(7, t.cur_col);
+    EXPECT_EQ(9, t.cur_row);
+    EXPECT_TRUE(records_consistent());
+}
+
+TEST_F(TileState, ClosingAClosedTileDoesNothing) {
+    open_window(20);
+    t1 = tile('y');
+    t2 = tile('z');
+    ASSERT_EQ(0, wn_opent(w, t1));
+    v_putchar(4, 3, '#', kPoke);
+    EXPECT_EQ(0, wn_closet(w, t2));
+    EXPECT_EQ('#', ts::test::screen_char(4, 3));
+    EXPECT_EQ((Bands{{0, {9, 0}}, {1, {10, 10}}}), bands(w));
+}
+
+TEST_F(TileState, ClosingIntoATooShortVirtualScreenShrinksTheWindowAndRepaintsTheRowsLost) {
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active window" : "inactive window");
+        ts_reset();
+        SetUp();
+        w = wn_createw(20, 10, 2, 1, 1, 1, 20, 10, 0, 5, "W", nullptr);
+        ts::test::fill_tile(w, 0, 'x', kContent);
+        ASSERT_EQ(0, wn_openw(w));
+        // Tile 1 shows at most 5 rows: opened with 10, it takes 5 and the window 15.
+        t1 = tile('y', nullptr, 5);
+        ASSERT_EQ(0, wn_opent(w, t1));
+        ASSERT_EQ((Bands{{0, {9, 0}}, {1, {5, 10}}}), bands(w));
+        ASSERT_EQ(15, wdw[w]->height);
+        if (!active) {
+            int16_t other = wn_createw(3, 10, 40, 20, 1, 1, 3, 10, 0, 5, "O", nullptr);
+            ASSERT_EQ(0, wn_openw(other));
+        }
+        // Tile 1 would get 15 rows: it keeps 5, and the window loses 10.
+        ASSERT_EQ(0, wn_closet(w, 0));
+        EXPECT_EQ(5, wdw[w]->height);
+        EXPECT_EQ((Bands{{1, {5, 0}}}), bands(w));
+        EXPECT_TRUE(records_consistent());
+        EXPECT_EQ(lines({" a[W]eeeeeeeb",
+                         " fyyyyyyyyyyf",
+                         " fyyyyyyyyyyf",
+                         " fyyyyyyyyyyf",
+                         " fyyyyyyyyyyf",
+                         " fyyyyyyyyyyf",
+                         " deeeeeeeeeec",
+                         "", "", "", "", "", "", "", "", "", "", ""}),
+                  display_text(1, 18));
+        if (active) {
+            ASSERT_NE(nullptr, overlay);
+            EXPECT_EQ(7, overlay->rows);
+        }
+    }
+}
+
+// ---- wn_delt ----
+
+TEST_F(TileState, DeletingATileFreesIt) {
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open tile" : "closed tile");
+        ts_reset();
+        SetUp();
+        open_window(20);
+        t1 = tile('y');
+        t2 = tile('z');
+        ASSERT_EQ(0, wn_opent(w, t1));
+        if (open) {
+            ASSERT_EQ(0, wn_opent(w, t2));
+        }
+        v_putchar(4, 3, '#', kPoke);
+        const std::string text = display_text(1, 25);
+        const std::string attrs = display_attrs(1, 25, kLegend);
+        const int balance = balance1;
+        ASSERT_EQ(0, wn_delt(w, t2));
+        EXPECT_EQ(nullptr, wdw[w]->tiles[t2]);
+        EXPECT_EQ(balance - 2, balance1);
+        EXPECT_EQ((std::vector<int>{0, 1}), chain(w));
+        EXPECT_TRUE(records_consistent());
+        if (open) {
+            // Tile 0 has its rows back.
+            EXPECT_EQ('x', ts::test::screen_char(4, 8));
+        } else {
+            // Nothing of the screen changes.
+            EXPECT_EQ(text, display_text(1, 25));
+            EXPECT_EQ(attrs, display_attrs(1, 25, kLegend));
+        }
+        EXPECT_EQ(t2, wn_createt(w, nullptr, 10, 10, 1, 1));
+    }
+}
+
+TEST_F(TileState, DeletingWithOneOpenTileFreesNothing) {
+    open_window(10);
+    t1 = tile('y');
+    const int balance = balance1;
+    for (int16_t t : {int16_t(0), t1}) {
+        SCOPED_TRACE("tile " + std::to_string(t));
+        EXPECT_EQ(-9, wn_delt(w, t));
+        ASSERT_NE(nullptr, wdw[w]->tiles[t]);
+        EXPECT_EQ(balance, balance1);
+        EXPECT_EQ((Bands{{0, {10, 0}}}), bands(w));
+    }
+}
+
+}  // namespace
