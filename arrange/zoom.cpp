@@ -4,6 +4,7 @@
 // zoomed, and the fields that tie records together (display-list links, tile slots and
 // chain, activity) keep their present values, so operations made while zoomed cannot leave
 // stale links or freed tiles behind.
+#include "core/api.h"
 #include "arrange/zoom.h"
 
 #include <algorithm>
@@ -103,11 +104,14 @@ void undo_zoom_of(int16_t h) noexcept {
     redraw_screen();
 }
 
+void undo_zoom() noexcept { undo_zoom_of(zoomed_handle); }
+
 void reset_zoom_state() noexcept { zoomed_handle = TS_NO_WINDOW; }
 
 }  // namespace ts::arrange
 
 extern "C" int16_t wn_zoomw(void) {
+    TS_ENTRY;
     namespace arrange = ts::arrange;
     wdw_rec *w = ts::core::active_window();
     if (!w) return ts::core::fail(TS_NO_ACTIVE_WINDOW, arrange::kZoomIndex);

@@ -9,6 +9,9 @@ namespace ts::arrange {
 // Undoes the zoom when window `h` is the zoomed one, so that its tiles can change safely.
 void undo_zoom_of(int16_t h) noexcept;
 
+// Undoes a zoom, whichever window it was and whether or not any window is active now.
+void undo_zoom() noexcept;
+
 // Forgets which window was zoomed (ts_reset).
 void reset_zoom_state() noexcept;
 

@@ -3,6 +3,7 @@
 // what they find and tell whether they changed anything; neither repaints.
 #include <algorithm>
 
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "render/tile_mapping.h"
@@ -66,6 +67,7 @@ bool fit_origin(const wdw_rec &w, tile_rec &c, uint8_t slot) noexcept {
 extern "C" {
 
 int16_t k_checklocw(int16_t h) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return 0;
     namespace core = ts::core;
@@ -81,6 +83,7 @@ int16_t k_checklocw(int16_t h) {
 }
 
 int16_t k_checkvcoord(int16_t h, int16_t t) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     uint8_t start = ts::core::tile_byte(t);
     tile_rec *given = ts::core::tile_at(w, start);

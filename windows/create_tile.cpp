@@ -1,5 +1,6 @@
 // Tile creation and freeing: k_gethdlt finds a free tile slot, wn_createt adds a closed tile
 // with its own virtual screen to a window, k_freet gives a closed tile's memory back.
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "windows/vscreen_alloc.h"
@@ -43,6 +44,7 @@ void fill_new_tile(tile_rec &t, const char *name, int16_t cols, int16_t rows, in
 extern "C" {
 
 int16_t k_gethdlt(int16_t h) {
+    TS_ENTRY;
     const wdw_rec *w = ts::core::window_at(h);
     if (!w) return TS_NO_TILE;
     for (int16_t t = 0; t < TS_MAX_TILES; ++t)
@@ -52,6 +54,7 @@ int16_t k_gethdlt(int16_t h) {
 
 int16_t wn_createt(int16_t h, const char *name, int16_t vs_cols, int16_t vs_rows, int16_t col,
                    int16_t row) {
+    TS_ENTRY;
     namespace win = ts::windows;
     using ts::core::fail;
     wdw_rec *w = ts::core::window_at(h);
@@ -74,6 +77,7 @@ int16_t wn_createt(int16_t h, const char *name, int16_t vs_cols, int16_t vs_rows
 }
 
 int16_t k_freet(int16_t h, int16_t t) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     tile_rec *tile = ts::core::tile_at(w, t);
     if (!tile || !tile->closed) return TS_NOTHING_TO_DO;

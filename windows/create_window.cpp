@@ -2,6 +2,7 @@
 // first tile and that tile's virtual screen, hidden and outside the display list.
 #include <algorithm>
 
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "windows/vscreen_alloc.h"
@@ -88,6 +89,7 @@ void fill_first_tile(tile_rec &t, const Geometry &g, const char *name, uint8_t *
 extern "C" {
 
 int16_t k_gethdlw(void) {
+    TS_ENTRY;
     for (int16_t h = 0; h < TS_MAX_WINDOWS; ++h)
         if (!wdw[h]) return h;
     return TS_NO_WINDOW;
@@ -96,6 +98,7 @@ int16_t k_gethdlw(void) {
 int16_t wn_createw(int16_t vs_rows, int16_t vs_cols, int16_t x, int16_t y, int16_t view_col,
                    int16_t view_row, int16_t height, int16_t width, int16_t susp, int16_t border,
                    const char *window_name, const char *tile_name) {
+    TS_ENTRY;
     namespace win = ts::windows;
     using ts::core::fail;
     int16_t h = k_gethdlw();

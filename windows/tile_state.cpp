@@ -3,6 +3,7 @@
 // between them. Closing gives a tile's rows and separator back to a neighbour.
 #include <cmath>
 
+#include "core/api.h"
 #include "arrange/zoom.h"
 #include "core/handles.h"
 #include "core/rect.h"
@@ -68,6 +69,7 @@ using ts::core::fail;
 extern "C" {
 
 int16_t wn_openabst(int16_t h, int16_t t, int16_t rows) {
+    TS_ENTRY;
     wdw_rec *w;
     tile_rec *tile;
     if (int16_t bad = win::check_opening(h, t, w, tile)) return bad;
@@ -94,6 +96,7 @@ int16_t wn_openabst(int16_t h, int16_t t, int16_t rows) {
 }
 
 int16_t wn_openrelt(int16_t h, int16_t t, double fraction) {
+    TS_ENTRY;
     wdw_rec *w;
     tile_rec *tile;
     if (int16_t bad = win::check_opening(h, t, w, tile)) return bad;
@@ -106,6 +109,7 @@ int16_t wn_openrelt(int16_t h, int16_t t, double fraction) {
 int16_t wn_opent(int16_t h, int16_t t) { return wn_openrelt(h, t, 0.5); }
 
 int16_t wn_actt(int16_t h, int16_t t) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kActtIndex);
     tile_rec *tile = ts::core::tile_at(w, t);
@@ -126,6 +130,7 @@ int16_t wn_actt(int16_t h, int16_t t) {
 }
 
 int16_t wn_closet(int16_t h, int16_t t) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kClosetIndex);
     tile_rec *tile = ts::core::tile_at(w, t);
@@ -153,6 +158,7 @@ int16_t wn_closet(int16_t h, int16_t t) {
 }
 
 int16_t wn_delt(int16_t h, int16_t t) {
+    TS_ENTRY;
     int16_t result = wn_closet(h, t);
     if (result == 0) k_freet(h, t);
     return result;

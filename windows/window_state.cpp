@@ -1,6 +1,8 @@
 // Moving windows between their states: wn_openw puts a window on top and makes it active,
 // wn_actw makes it active where it stands, wn_hidew toggles it off and on the screen,
 // wn_closew takes it out of the display list, wn_delw frees it.
+#include "core/api.h"
+#include "arrange/zoom.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "windows/display_list.h"
@@ -67,6 +69,7 @@ using ts::core::fail;
 extern "C" {
 
 int16_t wn_openw(int16_t h) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kOpenwIndex);
     if (w->susp_wdw) wn_suspendw(h);
@@ -92,6 +95,7 @@ int16_t wn_openw(int16_t h) {
 }
 
 int16_t wn_actw(int16_t h) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kActwIndex);
     if (w->susp_wdw) wn_suspendw(h);
@@ -110,6 +114,7 @@ int16_t wn_actw(int16_t h) {
 }
 
 int16_t wn_hidew(int16_t h) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kHidewIndex);
     bool hiding = !w->hidden;
@@ -126,6 +131,7 @@ int16_t wn_hidew(int16_t h) {
 }
 
 int16_t wn_closew(int16_t h) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kClosewIndex);
     if (w->hidden) return 0;
@@ -135,9 +141,10 @@ int16_t wn_closew(int16_t h) {
 }
 
 int16_t wn_delw(int16_t h) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kDelwIndex);
-    if (zoomed) wn_zoomw();
+    if (zoomed) ts::arrange::undo_zoom();  // also when no window is active any more
     if (!w->hidden) wn_hidew(h);
     if (win::in_display_list(h, *w)) win::unlink_window(h, *w);
     if (active_wdw == h) active_wdw = TS_NO_WINDOW;
@@ -148,6 +155,7 @@ int16_t wn_delw(int16_t h) {
 }
 
 int16_t k_freeallt(int16_t h) {
+    TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return 0;
     int guard = TS_MAX_TILES;
