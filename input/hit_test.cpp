@@ -1,6 +1,7 @@
 // Hit testing: which window, tile and element of a window lie under a 1-based screen
 // position. wn_whereon runs the element tests in a fixed order; each is exported on its own.
 // Positions are compared unsigned everywhere except in the window search.
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -44,10 +45,13 @@ bool vertical_wheel(const tile_rec &t) noexcept { return t.thumbwheels != 0 && t
 bool horizontal_wheel(const tile_rec &t) noexcept { return t.thumbwheels != 0 && t.thumbwheels != 2; }
 
 // Cells from the start of a thumbwheel's travel: the span in single precision times the
-// position in double, rounded to single precision, truncated; -1 for no usable position.
+// position in double, rounded to single precision, truncated. A span below 0 (a track too
+// short to draw) gives a negative offset; kNoWheel marks a position that gives no number.
+constexpr int kNoWheel = INT_MIN;
+
 int wheel_offset(int span, double position) noexcept {
     float product = static_cast<float>(static_cast<double>(static_cast<float>(span)) * position);
-    if (!(product > -32769.0f && product < 32768.0f)) return -1;
+    if (!(product > -32769.0f && product < 32768.0f)) return kNoWheel;
     return static_cast<int>(std::trunc(product));
 }
 
@@ -130,13 +134,13 @@ TS_TILE_TEST(wn_isonnamet, in::on_name(*win, tile->name, tile->name_pos, r.below
 // The vertical thumbwheel sits in the right frame column, k cells below the up arrow.
 TS_TILE_TEST(wn_isonvtw,
              in::vertical_wheel(*tile) && in::vertical_bar(*tile) &&
-                 in::wheel_offset(tile->height - 3, tile->vthumb) >= 0 && x == f.right &&
+                 in::wheel_offset(tile->height - 3, tile->vthumb) != in::kNoWheel && x == f.right &&
                  y == u(r.first + 1 + in::wheel_offset(tile->height - 3, tile->vthumb)))
 
 // The horizontal thumbwheel sits in the row below the tile, k cells right of the left arrow.
 TS_TILE_TEST(wn_isonhtw,
              in::horizontal_wheel(*tile) && in::horizontal_bar(*tile) &&
-                 in::wheel_offset(win->width - 3, tile->hthumb) >= 0 && y == r.below &&
+                 in::wheel_offset(win->width - 3, tile->hthumb) != in::kNoWheel && y == r.below &&
                  x == u(f.left + 2 + in::wheel_offset(win->width - 3, tile->hthumb)))
 
 int16_t wn_isonwdw(int16_t x, int16_t y, int16_t *w) {

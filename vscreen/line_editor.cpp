@@ -10,6 +10,7 @@
 #include "core/report.h"
 #include "input/keyboard.h"
 #include "tessella.h"
+#include "vscreen/editor_heap.h"
 
 namespace ts::vscreen {
 
@@ -43,10 +44,10 @@ struct SavedCursor {
 // One edit: the field, the working copy and the cursor and scroll offset in it.
 class LineEditor {
   public:
-    LineEditor(int16_t w, int16_t t, tile_rec &tile, char *text, int16_t width, int16_t max,
-               int16_t col, int16_t row, int16_t fg, int16_t bg, const uint16_t *keys) noexcept
-        : w_(w), t_(t), tile_(tile), text_(text), width_(width), max_(max), col_(col),
-          row_(row), fg_(fg), bg_(bg), keys_(keys) {}
+    LineEditor(int16_t w, int16_t t, char *text, int16_t width, int16_t max, int16_t col,
+               int16_t row, int16_t fg, int16_t bg, const uint16_t *keys) noexcept
+        : w_(w), t_(t), text_(text), width_(width), max_(max), col_(col), row_(row), fg_(fg),
+          bg_(bg), keys_(keys) {}
 
     // Runs the edit loop and returns the exit code.
     int run(int e) noexcept {
@@ -155,7 +156,6 @@ class LineEditor {
     }
 
     int16_t w_, t_;
-    tile_rec &tile_;
     char *text_;
     int16_t width_, max_, col_, row_, fg_, bg_;
     const uint16_t *keys_;
@@ -192,7 +192,7 @@ extern "C" int16_t wn_edlin(int16_t w, int16_t t, char **string, int16_t first, 
     tile_rec *tile = ts::core::tile_at(win, t);
     if (!tile) return fail(TS_BAD_TILE, vs::kEdlinIndex);
     if (max < 0) max = 0;
-    auto *text = static_cast<char *>(std::calloc(static_cast<size_t>(max) + 1, 1));
+    auto *text = static_cast<char *>(vs::editor_calloc(static_cast<size_t>(max) + 1));
     if (!text) return fail(TS_OUT_OF_MEMORY, vs::kEdlinIndex);
     int e = position;
     auto c = static_cast<uint8_t>(first & 0xFF);
@@ -207,13 +207,14 @@ extern "C" int16_t wn_edlin(int16_t w, int16_t t, char **string, int16_t first, 
     cursor_e = mono ? 15 : 7;
     cursor_b = mono ? 11 : 5;
     wn_showcur();
-    vs::LineEditor editor(w, t, *tile, text, width, max, col, row, fg, bg,
+    vs::LineEditor editor(w, t, text, width, max, col, row, fg, bg,
                           keys ? keys : default_ed_cmds);
     int code = editor.run(e);
     if (code == 1 || code == 3 || !string) {
         std::free(text);
     } else {
-        auto *kept = static_cast<char *>(std::realloc(text, static_cast<size_t>(editor.length()) + 1));
+        auto *kept = static_cast<char *>(
+            vs::editor_realloc(text, static_cast<size_t>(editor.length()) + 1));
         if (!kept) {
             std::free(text);
             vs::restore_cursor(saved, *tile);
