@@ -78,6 +78,13 @@ void clamp_viewport(const wdw_rec &w, tile_rec &tile, uint8_t t) noexcept {
     tile.view_row = std::max<int16_t>(1, std::min(tile.view_row, last_row));
 }
 
+// Repaints window `h` after a fitting that may have made it smaller than `before`.
+void update_after_fit(int16_t h, const wdw_rec &before) noexcept {
+    const wdw_rec &now = *wdw[h];
+    k_updatescr(h, 0, 0, 0, core::add16(before.width, -now.width),
+                core::add16(before.height, -now.height), 0);
+}
+
 }  // namespace
 
 // Clamps the viewport of every open tile of a window (the range and swap operations check
@@ -140,6 +147,8 @@ int16_t wn_swapt(int16_t w1, int16_t t1, int16_t w2, int16_t t2) {
     tile_rec *a = ts::core::tile_at(r1, t1), *b = ts::core::tile_at(r2, t2);
     if (!a || !b) return fail(TS_BAD_TILE, arrange::kSwaptIndex);
     if (zoomed) wn_zoomw();
+    // The fitting may shrink either window: the area it gives up is repainted too.
+    const wdw_rec old1 = *r1, old2 = *r2;
     arrange::exchange_contents(*a, *b);
     bool adjusted = k_checkvcoord(w1, r1->first_tile) != 0;
     arrange::clamp_all_viewports(w1);
@@ -147,8 +156,8 @@ int16_t wn_swapt(int16_t w1, int16_t t1, int16_t w2, int16_t t2) {
         adjusted |= k_checkvcoord(w2, r2->first_tile) != 0;
         arrange::clamp_all_viewports(w2);
     }
-    k_updatescr(w1, 0, 0, 0, 0, 0, 0);
-    if (w2 != w1) k_updatescr(w2, 0, 0, 0, 0, 0, 0);
+    arrange::update_after_fit(w1, old1);
+    if (w2 != w1) arrange::update_after_fit(w2, old2);
     return adjusted ? TS_ADJUSTED : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/colour.h"
 #include "core/handles.h"
+#include "core/rect.h"
 #include "core/report.h"
 #include "tessella.h"
 
@@ -61,11 +62,13 @@ int16_t wn_togborder(int16_t w, int16_t border) {
     if (!rec) return fail(TS_BAD_WINDOW, win::kTogborderIndex);
     if (zoomed) wn_zoomw();
     rec->border = static_cast<int16_t>(border & 0xFF);
+    // The fit can only narrow or shorten the window, so the frame rectangle it has before
+    // covers the one after, and the cells it gives up are repainted too.
+    const ts::core::Rect r = ts::core::frame_rect(*rec);
     k_checkvcoord(w, rec->first_tile);
     wn_freeze();
     wn_redraw();
-    wn_defrost(rec->x, rec->y, static_cast<int16_t>(rec->x + rec->width + 1),
-               static_cast<int16_t>(rec->y + rec->height + 1));
+    wn_defrost(r.left, r.top, r.right, r.bottom);
     return 0;
 }
 

@@ -72,7 +72,8 @@ int16_t wn_suspendt(int16_t w, int16_t t) {
         tile->suspended = 0;
         if (ts::core::tile_at(rec, copy)) {
             wn_swapt2(w, t, copy);
-            wn_delt(w, copy);
+            // In a window with one open tile the copy, closed now, is freed all the same.
+            if (wn_delt(w, copy) != 0) k_freet(w, copy);
         }
         return 0;
     }
