@@ -13,6 +13,15 @@ namespace {
 constexpr int16_t kSuspwIndex = 12;
 constexpr int16_t kSusptIndex = 21;
 
+// Deletes a tile copy. A closed copy is freed directly: closing it again would only be refused
+// (and reported) when it shares its window with a single open tile.
+void discard_copy(int16_t w, int16_t copy) noexcept {
+    const tile_rec *tile = core::tile_at(core::window_at(w), copy);
+    if (!tile) return;
+    if (tile->closed) k_freet(w, copy);
+    else wn_delt(w, copy);
+}
+
 // A copy of window `w` whose handle is not 0 (0 marks "no copy"), or an error code.
 int16_t nonzero_window_copy(int16_t w) noexcept {
     int16_t copy = wn_copyw(w);
@@ -27,7 +36,7 @@ int16_t nonzero_tile_copy(int16_t w, int16_t t) noexcept {
     int16_t copy = wn_copyt(w, t, w);
     if (copy != 0) return copy;
     int16_t again = wn_copyt(w, t, w);
-    if (wn_delt(w, 0) != 0) k_freet(w, 0);  // a closed copy in slot 0 is freed all the same
+    discard_copy(w, 0);
     return again;
 }
 
@@ -73,7 +82,7 @@ int16_t wn_suspendt(int16_t w, int16_t t) {
         if (ts::core::tile_at(rec, copy)) {
             wn_swapt2(w, t, copy);
             // In a window with one open tile the copy, closed now, is freed all the same.
-            if (wn_delt(w, copy) != 0) k_freet(w, copy);
+            win::discard_copy(w, copy);
         }
         return 0;
     }
