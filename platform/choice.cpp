@@ -3,6 +3,7 @@
 #include "platform/memory_backend.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "platform/terminal_backend.h"
 #include "tessella_platform.h"
 
 extern "C" {
@@ -16,8 +17,15 @@ int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits) {
     return 0;
 }
 
-// The terminal backend is not part of this build yet.
-int16_t ts_use_terminal(void) { return -3; }
+// The terminal on standard input and output. Chosen even when they are not terminals (a
+// pipe, a file): the terminal settings are then left alone.
+int16_t ts_use_terminal(void) {
+    namespace term = ts::platform::terminal;
+    if (ts::core::started) return -3;
+    term::start(term::Options{});
+    ts::platform::select(term::backend());
+    return 0;
+}
 
 int16_t ts_terminal_fit_screen(int16_t on) {
     if (ts::core::started) return -3;

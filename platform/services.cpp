@@ -6,6 +6,7 @@
 
 #include "platform/memory_backend.h"
 #include "platform/platform.h"
+#include "platform/terminal_backend.h"
 
 namespace ts::platform {
 
@@ -13,10 +14,16 @@ namespace {
 
 const Backend *chosen_backend = nullptr;
 
-// Without a choice the library runs headless on a standard 80 x 25 colour screen.
+// Without a choice the library runs on the terminal when standard output is one that can
+// show a screen, else headless on a standard 80 x 25 colour screen.
 const Backend &choose_default() noexcept {
-    memory::start(80, 25, 5);
-    chosen_backend = &memory::backend();
+    if (terminal::wanted()) {
+        terminal::start(terminal::Options{});
+        chosen_backend = &terminal::backend();
+    } else {
+        memory::start(80, 25, 5);
+        chosen_backend = &memory::backend();
+    }
     return *chosen_backend;
 }
 

@@ -1,0 +1,363 @@
+// The input decoder: single bytes (characters, control keys), UTF-8 characters, Alt forms
+// (Esc before a key), CSI and SS3 sequences with xterm's modifier parameters, the CSI u and
+// modifyOtherKeys forms, and mouse reports in SGR and X10 encoding. It owns no data besides
+// the small tables below; the key sequences live in key_decoder_table.cpp.
+#include "platform/key_decoder.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder_table.h"
+
+namespace ts::platform::terminal {
+
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kDel = 0x7F;
+constexpr uint16_t kEscCode = 0x011B;
+constexpr uint32_t kParamLimit = 0xFFFF;  // parameters saturate here
+constexpr size_t kMaxParams = 4;
+
+// Keys whose character is a control byte and whose PC codes do not follow the Ctrl-letter
+// rule (Ctrl-H, Ctrl-I and Ctrl-M type them, but the keyboard has keys of their own).
+struct ControlKey {
+    uint32_t ch;
+    PcCodes codes;
+};
+constexpr std::array<ControlKey, 5> kControlKeys = {{
+    {0x0D, {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00}},  // Enter
+    {0x09, {0x0F09, 0x0F00, 0x9400, 0xA500}},  // Tab
+    {0x1B, {0x011B, 0x011B, 0x011B, 0x0100}},  // Esc
+    {0x7F, {0x0E08, 0x0E08, 0x0E7F, 0x0E00}},  // Backspace as most terminals send it
+    {0x08, {0x0E08, 0x0E08, 0x0E7F, 0x0E00}},  // Backspace as some send it
+}};
+
+constexpr std::array<uint16_t, 3> kDownBits = {0x04, 0x10, 0x40};
+constexpr std::array<uint16_t, 3> kMoveBits = {0x02, 0x08, 0x20};
+constexpr uint16_t kMovedNoButton = 0x01;
+
+Decoded key_result(uint16_t code, uint16_t shift, size_t length) {
+    Decoded d;
+    d.outcome = Outcome::key;
+    d.code = code;
+    d.shift = shift;
+    d.length = length;
+    return d;
+}
+
+Decoded rejected(size_t length) {
+    Decoded d;
+    d.outcome = Outcome::rejected;
+    d.length = length ? length : 1;
+    return d;
+}
+
+Decoded need_more() { return Decoded{}; }
+
+uint16_t shift_bits(uint8_t mods) {
+    uint16_t bits = 0;
+    if (mods & kModShift) bits |= kLeftShiftBit;
+    if (mods & kModCtrl) bits |= kCtrlBit;
+    if (mods & (kModAlt | kModMeta)) bits |= kAltBit;
+    return bits;
+}
+
+// Ctrl wins over Alt, Alt over Shift: the PC keyboard has one code for each key and state.
+uint16_t pick(const PcCodes &codes, uint8_t mods) {
+    if (mods & kModCtrl) return codes.ctrl;
+    if (mods & (kModAlt | kModMeta)) return codes.alt;
+    if (mods & kModShift) return codes.shift;
+    return codes.plain;
+}
+
+// The modifiers that a terminal's modifier parameter (1 + bits) stands for.
+uint8_t mods_of_param(uint32_t param) {
+    return param >= 1 ? static_cast<uint8_t>((param - 1) & 0x0F) : 0;
+}
+
+// Alt with a printable key: the scan code alone, and the codes 0x78-0x83 for the digit row.
+uint16_t alt_code(AsciiKey k) {
+    if (k.scan == 0x39) return 0x3920;  // Alt-Space keeps its character
+    if (k.scan >= 0x02 && k.scan <= 0x0D) return static_cast<uint16_t>((k.scan + 0x76) << 8);
+    return static_cast<uint16_t>(k.scan << 8);
+}
+
+bool is_lower(uint32_t c) { return c >= 'a' && c <= 'z'; }
+bool is_letter(uint32_t c) { return is_lower(c) || (c >= 'A' && c <= 'Z'); }
+
+// The screen character of a Unicode code point beyond ASCII, or 0 when it has none.
+uint8_t cp437_of(uint32_t c) {
+    for (int i = 1; i < 256; ++i) {
+        if (i >= 0x20 && i < 0x7F) continue;
+        if (cp437_to_unicode(static_cast<uint8_t>(i)) == c) return static_cast<uint8_t>(i);
+    }
+    return 0;
+}
+
+// A printable ASCII character typed with `mods`.
+Decoded printable_key(uint32_t c, uint8_t mods, size_t length) {
+    if ((mods & kModShift) && is_lower(c)) c -= 0x20;
+    AsciiKey k = ascii_key(static_cast<uint8_t>(c));
+    uint8_t all = mods | (k.shifted ? kModShift : 0);
+    if ((mods & kModCtrl) && is_letter(c))
+        return key_result(static_cast<uint16_t>(k.scan << 8 | (c & 0x1F)), shift_bits(all), length);
+    if (mods & (kModAlt | kModMeta)) return key_result(alt_code(k), shift_bits(all), length);
+    return key_result(static_cast<uint16_t>(k.scan << 8 | c), shift_bits(all), length);
+}
+
+// A control byte (other than the keys of kControlKeys): Ctrl with the key of byte + 0x40.
+Decoded control_byte_key(uint32_t c, uint8_t mods, size_t length) {
+    AsciiKey k = ascii_key(static_cast<uint8_t>(c + 0x40));
+    uint8_t all = mods | kModCtrl;
+    if (mods & (kModAlt | kModMeta)) return key_result(alt_code(k), shift_bits(all), length);
+    return key_result(static_cast<uint16_t>(k.scan << 8 | c), shift_bits(all), length);
+}
+
+// The key of character `c` typed with `mods`; rejected when the screen has no such character.
+Decoded char_key(uint32_t c, uint8_t mods, size_t length) {
+    for (const ControlKey &k : kControlKeys)
+        if (k.ch == c) return key_result(pick(k.codes, mods), shift_bits(mods), length);
+    if (c < 0x20) return control_byte_key(c, mods, length);
+    if (c < 0x7F) return printable_key(c, mods, length);
+    uint8_t ch = cp437_of(c);
+    if (!ch) return rejected(length);
+    return key_result(ch, shift_bits(mods), length);
+}
+
+// How many bytes a UTF-8 sequence with lead byte `lead` has, 0 when it cannot start one.
+size_t utf8_length(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+Decoded utf8_key(const uint8_t *b, size_t n, bool final) {
+    size_t need = utf8_length(b[0]);
+    if (!need) return rejected(1);
+    uint32_t c = b[0] & (0x7F >> need);
+    for (size_t i = 1; i < need; ++i) {
+        if (i >= n) return final ? rejected(n) : need_more();
+        if ((b[i] & 0xC0) != 0x80) return rejected(i);
+        c = c << 6 | (b[i] & 0x3F);
+    }
+    return char_key(c, 0, need);
+}
+
+// A key that does not start with Esc.
+Decoded plain_key(const uint8_t *b, size_t n, bool final, bool utf8) {
+    if (b[0] < 0x80) return char_key(b[0], 0, 1);
+    if (utf8) return utf8_key(b, n, final);
+    return char_key(b[0], 0, 1);  // Latin-1
+}
+
+// ---- Control sequences ----
+
+struct Csi {
+    uint8_t marker = 0;        // private marker < = > ?, or 0
+    bool intermediate = false;  // an intermediate byte came before the final
+    uint32_t params[kMaxParams] = {};
+    size_t count = 0;           // parameters given (an empty one counts)
+    uint8_t final = 0;
+    size_t length = 0;          // bytes from the Esc to the final, inclusive
+};
+
+enum class Parse : uint8_t { complete, incomplete, malformed };
+
+void add_digit(Csi &csi, uint8_t digit) {
+    if (csi.count == 0) csi.count = 1;
+    if (csi.count > kMaxParams) return;
+    uint32_t &p = csi.params[csi.count - 1];
+    p = p * 10 + digit;
+    if (p > kParamLimit) p = kParamLimit;
+}
+
+// Parses the parameters and final byte from index `at`. On malformed input `csi.length` is
+// the number of bytes to drop.
+Parse parse_params(const uint8_t *b, size_t n, size_t at, Csi &csi) {
+    for (size_t i = at; i < n; ++i) {
+        uint8_t c = b[i];
+        if (i + 1 > kMaxSequence) {
+            csi.length = i;
+            return Parse::malformed;
+        }
+        if (c >= '0' && c <= '9') {
+            add_digit(csi, static_cast<uint8_t>(c - '0'));
+        } else if (c == ';' || c == ':') {
+            csi.count = (csi.count ? csi.count : 1) + 1;
+        } else if (c == '$' && !csi.marker) {  // rxvt ends Shift forms with $
+            csi.final = c;
+            csi.length = i + 1;
+            return Parse::complete;
+        } else if (c >= 0x20 && c <= 0x2F) {
+            csi.intermediate = true;
+        } else if (c >= 0x40 && c <= 0x7E) {
+            csi.final = c;
+            csi.length = i + 1;
+            return Parse::complete;
+        } else {
+            csi.length = i;  // a byte that cannot be inside: drop what came before it
+            return Parse::malformed;
+        }
+    }
+    if (n >= kMaxSequence) {
+        csi.length = n;
+        return Parse::malformed;
+    }
+    return Parse::incomplete;
+}
+
+uint32_t param(const Csi &csi, size_t i) { return i < csi.count && i < kMaxParams ? csi.params[i] : 0; }
+
+// The key of a table entry typed with the modifiers `mods` besides those the entry implies.
+Decoded table_key(std::string_view bytes, uint8_t mods, size_t length) {
+    const Sequence *s = find_sequence(bytes);
+    if (!s) return rejected(length);
+    uint8_t all = mods | s->mods;
+    return key_result(pick(pc_codes(s->key), all), shift_bits(all), length);
+}
+
+Decoded mouse_result(const MouseReport &report, size_t length) {
+    Decoded d;
+    d.outcome = Outcome::mouse;
+    d.mouse = report;
+    d.length = length;
+    return d;
+}
+
+uint16_t zero_based(uint32_t one_based) {
+    return static_cast<uint16_t>(one_based ? one_based - 1 : 0);
+}
+
+// SGR mouse report: Esc [ < button ; column ; row M (press, motion) or m (release).
+Decoded sgr_mouse(const Csi &csi) {
+    uint32_t b = param(csi, 0);
+    if (csi.count != 3 || (b & (64 | 128))) return rejected(csi.length);  // wheel, more buttons
+    MouseReport r;
+    r.button = static_cast<uint8_t>(b & 3);
+    r.motion = (b & 32) != 0;
+    r.release = csi.final == 'm';
+    r.col = zero_based(param(csi, 1));
+    r.row = zero_based(param(csi, 2));
+    return mouse_result(r, csi.length);
+}
+
+// X10 mouse report: Esc [ M and three bytes, each value + 32; button 3 means released.
+Decoded x10_mouse(const uint8_t *b, size_t n, bool final) {
+    constexpr size_t kLength = 6;
+    if (n < kLength) return final ? rejected(n) : need_more();
+    uint8_t cb = static_cast<uint8_t>(b[3] - 32);
+    if (cb & 64) return rejected(kLength);  // wheel
+    MouseReport r;
+    r.button = cb & 3;
+    r.motion = (cb & 32) != 0;
+    r.release = r.button == 3 && !r.motion;
+    r.col = zero_based(b[4] >= 32 ? b[4] - 32u : 0);
+    r.row = zero_based(b[5] >= 32 ? b[5] - 32u : 0);
+    return mouse_result(r, kLength);
+}
+
+// Esc [ number ~ and its rxvt forms ending $ (Shift), ^ (Ctrl) and @ (Ctrl-Shift).
+Decoded tilde_key(const Csi &csi) {
+    uint8_t mods = mods_of_param(param(csi, 1));
+    if (csi.final == '$') mods |= kModShift;
+    if (csi.final == '^') mods |= kModCtrl;
+    if (csi.final == '@') mods |= kModCtrl | kModShift;
+    char text[8] = {'['};
+    uint32_t number = param(csi, 0);
+    if (number > 99) return rejected(csi.length);
+    size_t at = 1;
+    if (number >= 10) text[at++] = static_cast<char>('0' + number / 10);
+    text[at++] = static_cast<char>('0' + number % 10);
+    text[at++] = '~';
+    return table_key(std::string_view(text, at), mods, csi.length);
+}
+
+bool is_tilde_final(uint8_t c) { return c == '~' || c == '$' || c == '^' || c == '@'; }
+
+// A complete CSI sequence without a private marker.
+Decoded csi_key(const Csi &csi) {
+    if (csi.intermediate) return rejected(csi.length);
+    if (csi.final == 'u')  // CSI code ; mods u
+        return char_key(param(csi, 0), mods_of_param(param(csi, 1)), csi.length);
+    if (csi.final == '~' && param(csi, 0) == 27 && csi.count >= 3)  // modifyOtherKeys
+        return char_key(param(csi, 2), mods_of_param(param(csi, 1)), csi.length);
+    if (is_tilde_final(csi.final)) return tilde_key(csi);
+    if (csi.count > 0 && param(csi, 0) > 1) return rejected(csi.length);
+    const char text[2] = {'[', static_cast<char>(csi.final)};
+    return table_key(std::string_view(text, 2), mods_of_param(param(csi, 1)), csi.length);
+}
+
+Decoded csi_sequence(const uint8_t *b, size_t n, bool final) {
+    if (n < 3) return final ? char_key('[', kModAlt, 2) : need_more();
+    if (b[2] == 'M') return x10_mouse(b, n, final);
+    if (b[2] == '[') {  // the Linux console's F1-F5: Esc [ [ letter
+        if (n < 4) return final ? rejected(n) : need_more();
+        const char text[3] = {'[', '[', static_cast<char>(b[3])};
+        return table_key(std::string_view(text, 3), 0, 4);
+    }
+    Csi csi;
+    size_t at = 2;
+    if (b[2] == '<' || b[2] == '=' || b[2] == '>' || b[2] == '?') csi.marker = b[at++];
+    switch (parse_params(b, n, at, csi)) {
+        case Parse::incomplete: return final ? rejected(n) : need_more();
+        case Parse::malformed: return rejected(csi.length);
+        case Parse::complete: break;
+    }
+    if (csi.marker == '<' && (csi.final == 'M' || csi.final == 'm')) return sgr_mouse(csi);
+    if (csi.marker) return rejected(csi.length);
+    return csi_key(csi);
+}
+
+// Esc O, optionally a modifier number (old xterm: Esc O 5 P), and one final byte.
+Decoded ss3_sequence(const uint8_t *b, size_t n, bool final) {
+    if (n < 3) return final ? char_key('O', kModAlt, 2) : need_more();
+    Csi csi;
+    switch (parse_params(b, n, 2, csi)) {
+        case Parse::incomplete: return final ? rejected(n) : need_more();
+        case Parse::malformed: return rejected(csi.length);
+        case Parse::complete: break;
+    }
+    if (csi.intermediate || csi.count > 1) return rejected(csi.length);
+    const char text[2] = {'O', static_cast<char>(csi.final)};
+    return table_key(std::string_view(text, 2), mods_of_param(param(csi, 0)), csi.length);
+}
+
+Decoded escape_sequence(const uint8_t *b, size_t n, bool final) {
+    if (n == 1) return final ? key_result(kEscCode, 0, 1) : need_more();
+    uint8_t c = b[1];
+    if (c == '[') return csi_sequence(b, n, final);
+    if (c == 'O') return ss3_sequence(b, n, final);
+    if (c == kEsc || c >= kDel + 1) return key_result(kEscCode, 0, 1);  // Esc, then the rest
+    return char_key(c, kModAlt, 2);                                    // Alt with a key
+}
+
+}  // namespace
+
+Decoded decode_input(const uint8_t *bytes, size_t length, bool final, bool utf8) noexcept {
+    if (!bytes || length == 0) return need_more();
+    if (bytes[0] == kEsc) return escape_sequence(bytes, length, final);
+    return plain_key(bytes, length, final, utf8);
+}
+
+uint16_t mouse_state_bits(const MouseReport &report, uint8_t &held) noexcept {
+    // The terminal numbers its buttons left 0, middle 1, right 2; the PC has right as 2.
+    constexpr uint8_t kButtonBit[3] = {0x01, 0x04, 0x02};
+    uint8_t bit = report.button < 3 ? kButtonBit[report.button] : 0;
+    if (report.release) {
+        held = bit ? static_cast<uint8_t>(held & ~bit) : 0;
+    } else if (report.motion && !bit) {
+        held = 0;
+    } else {
+        held |= bit;
+    }
+    if (report.motion && !report.release && !held) return kMovedNoButton;
+    const auto &bits = report.motion && !report.release ? kMoveBits : kDownBits;
+    uint16_t fs = 0;
+    for (size_t i = 0; i < bits.size(); ++i)
+        if (held & (1u << i)) fs |= bits[i];
+    return fs;
+}
+
+}  // namespace ts::platform::terminal

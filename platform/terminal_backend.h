@@ -1,0 +1,41 @@
+// The terminal backend: the platform services on a real terminal (xterm and its kin, tmux,
+// screen, the Linux console), through the terminfo database. Its parts: the session
+// (terminal_session), the capabilities (terminal_caps), the screen model and presentation
+// (terminal_screen, terminal_glyphs), the output buffer (terminal_output), the input
+// (terminal_input, key_decoder) and the kernel services (terminal_kernel).
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/terminal_caps.h"
+#include "platform/terminal_screen.h"
+
+namespace ts::platform::terminal {
+
+// Where and how the backend runs. Tests give pipes or a pseudo-terminal and a type.
+struct Options {
+    int in_fd = 0;               // keys and the terminal's settings
+    int out_fd = 1;              // everything shown
+    const char *term = nullptr;  // terminal type; null: $TERM
+    int utf8 = -1;               // 1 UTF-8, 0 not, -1 from the locale
+    bool signals = true;         // install the signal handlers while the session is open
+    uint16_t cols = 0, rows = 0;  // the terminal's size when the descriptors cannot tell
+};
+
+// Starts a fresh terminal backend: capabilities loaded, an 80 x 25 model, empty input, no
+// session open. Call select(backend()) to use it.
+void start(const Options &options) noexcept;
+
+const Backend &backend() noexcept;
+
+// Whether standard output is a terminal that can show a screen: the default choice.
+bool wanted() noexcept;
+
+// Whether the locale's character set is UTF-8 (LC_ALL, LC_CTYPE, LANG, then the C library's
+// idea of it); the program's locale is left as it was.
+bool locale_is_utf8() noexcept;
+
+// What the backend holds, for tests.
+const Screen &screen() noexcept;
+const Caps &caps() noexcept;
+
+}  // namespace ts::platform::terminal

@@ -1,0 +1,50 @@
+// What the terminal can do, from the terminfo database, with xterm's sequences as the
+// defaults when the terminal type is unknown. Owns copies of the strings, so the database
+// entry is released once they are taken.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ts::platform::terminal {
+
+struct Caps {
+    std::string term;  // the terminal type asked for ("" when unset)
+    bool from_database = false;
+
+    // Screen and modes.
+    std::string smcup, rmcup, smkx, rmkx, clear;
+    // Cursor: position (cup takes row, column), relative motion with a count, one left.
+    std::string cup, home, cuf, cub, cud, cuu, cub1;
+    std::string civis, cnorm;
+    // Cursor shape: Ss takes the DECSCUSR number, Se resets it. Empty without support.
+    std::string ss, se;
+    // Colours and attributes: setaf and setab take a colour number.
+    std::string sgr0, bold, rev, setaf, setab;
+    int colors = 0;
+    // Alternate character set: acs[letter] is the byte the terminal shows the VT100 line
+    // drawing character `letter` for in that set, 0 when it has none.
+    std::string smacs, rmacs, enacs;  // enacs makes the alternate set available
+    std::array<uint8_t, 128> acs{};
+    // Margins: am, the terminal wraps at the right edge; xenl, it waits before wrapping.
+    bool am = true, xenl = true;
+    // Size from the database, 0 when not given.
+    int cols = 0, rows = 0;
+    // The terminal reports the mouse in xterm's way.
+    bool mouse = false;
+
+    // A capability with one or two numeric parameters applied.
+    std::string apply(const std::string &cap, int a) const noexcept;
+    std::string apply(const std::string &cap, int a, int b) const noexcept;
+};
+
+// The capabilities of terminal type `term` (null: $TERM) for output on `fd`. An unknown
+// type, or one that cannot place the cursor, gets the built-in xterm defaults.
+Caps load_caps(const char *term, int fd) noexcept;
+
+// Whether terminal type `term` (null: $TERM) is known to the database without cursor
+// addressing, so that it cannot show a screen (such as "dumb").
+bool cannot_address(const char *term) noexcept;
+
+}  // namespace ts::platform::terminal

@@ -1,0 +1,168 @@
+// The input queue of the terminal backend. A lone Esc, or the start of a sequence, waits
+// kEscWaitMs for the rest; then it is decided as it stands. Queues are bounded: input that
+// arrives faster than it is read is dropped once they are full.
+#include "platform/terminal_input.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_session.h"
+
+namespace ts::platform::terminal::input {
+
+namespace {
+
+constexpr size_t kBufferSize = 1024;
+constexpr size_t kMaxKeys = 256;
+constexpr size_t kMaxMouseEvents = 256;
+constexpr uint8_t kKeyStatus = 0x40;  // the record holds a keystroke
+
+int in_fd = 0;
+bool utf8_input = false;
+uint8_t bytes[kBufferSize];
+size_t held_bytes = 0;
+long incomplete_since = -1;  // when the undecoded start of a sequence arrived, -1 none
+bool ended = false;
+std::deque<KeyInfo> keys;
+std::deque<MouseEvent> mouse;
+uint8_t buttons_held = 0;
+uint16_t latest_shift = 0;
+
+void queue_key(const Decoded &d) {
+    latest_shift = d.shift;
+    if (keys.size() >= kMaxKeys) return;
+    KeyInfo key;
+    key.ch = static_cast<uint8_t>(d.code & 0xFF);
+    key.scan = static_cast<uint8_t>(d.code >> 8);
+    key.status = kKeyStatus;
+    key.shift = d.shift;
+    key.time = now_ms();
+    keys.push_back(key);
+}
+
+void queue_mouse(const Decoded &d) {
+    uint16_t fs = mouse_state_bits(d.mouse, buttons_held);
+    if (mouse.size() >= kMaxMouseEvents) return;
+    mouse.push_back(MouseEvent{fs, now_ms(), d.mouse.row, d.mouse.col});
+}
+
+// Decodes what the buffer holds; `final` decides an unfinished sequence as it stands.
+void decode(bool final) {
+    size_t used = 0;
+    while (used < held_bytes) {
+        Decoded d = decode_input(bytes + used, held_bytes - used, final, utf8_input);
+        if (d.outcome == Outcome::need_more) break;
+        if (d.outcome == Outcome::key) queue_key(d);
+        if (d.outcome == Outcome::mouse) queue_mouse(d);
+        used += d.length;
+    }
+    std::memmove(bytes, bytes + used, held_bytes - used);
+    held_bytes -= used;
+    if (held_bytes == 0)
+        incomplete_since = -1;
+    else if (incomplete_since < 0 || used > 0)
+        incomplete_since = static_cast<long>(now_ms());
+}
+
+// Milliseconds left before an unfinished sequence is decided; -1 when none waits.
+int esc_wait_left() {
+    if (incomplete_since < 0) return -1;
+    long waited = static_cast<long>(now_ms()) - incomplete_since;
+    return waited >= kEscWaitMs ? 0 : static_cast<int>(kEscWaitMs - waited);
+}
+
+void read_some() {
+    if (held_bytes == kBufferSize) return;
+    ssize_t n = ::read(in_fd, bytes + held_bytes, kBufferSize - held_bytes);
+    if (n > 0) held_bytes += static_cast<size_t>(n);
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) ended = true;
+}
+
+// One wait of at most `timeout_ms` (-1: no limit) for input or a handler's event.
+void wait_once(int timeout_ms, void (*on_wake)()) {
+    int left = esc_wait_left();
+    if (left >= 0 && (timeout_ms < 0 || left < timeout_ms)) timeout_ms = left;
+    pollfd fds[2] = {{in_fd, POLLIN, 0}, {session::wake_fd(), POLLIN, 0}};
+    int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout_ms);
+    if (n < 0) {
+        if (errno != EINTR) ended = true;
+        return;
+    }
+    if (n > 0 && (fds[1].revents & POLLIN) && on_wake) on_wake();
+    if (fds[0].revents & POLLNVAL) ended = true;
+    else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_some();
+    decode(false);
+    if (esc_wait_left() == 0) decode(true);
+}
+
+}  // namespace
+
+void configure(int fd, bool utf8) noexcept {
+    in_fd = fd;
+    utf8_input = utf8;
+    held_bytes = 0;
+    incomplete_since = -1;
+    ended = false;
+    keys.clear();
+    mouse.clear();
+    buttons_held = 0;
+    latest_shift = 0;
+}
+
+void poll_now() noexcept {
+    if (!ended) wait_once(0, nullptr);
+    else if (esc_wait_left() == 0 || held_bytes) decode(true);
+}
+
+void wait_key(void (*on_wake)()) noexcept {
+    while (keys.empty() && !ended) wait_once(-1, on_wake);
+    if (keys.empty()) decode(true);  // what was left when input ended
+}
+
+bool front_key(KeyInfo *key) noexcept {
+    if (keys.empty()) return false;
+    *key = keys.front();
+    return true;
+}
+
+bool pop_key(KeyInfo *key) noexcept {
+    if (!front_key(key)) return false;
+    keys.pop_front();
+    return true;
+}
+
+uint16_t shift() noexcept { return latest_shift; }
+
+bool at_end() noexcept { return ended; }
+
+size_t mouse_count() noexcept { return mouse.size(); }
+
+bool pop_mouse(MouseEvent *event) noexcept {
+    if (mouse.empty()) return false;
+    *event = mouse.front();
+    mouse.pop_front();
+    return true;
+}
+
+bool take_byte(uint8_t *byte) noexcept {
+    if (held_bytes == 0) return false;
+    *byte = bytes[0];
+    std::memmove(bytes, bytes + 1, --held_bytes);
+    if (held_bytes == 0) incomplete_since = -1;
+    return true;
+}
+
+uint32_t now_ms() noexcept {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+}
+
+}  // namespace ts::platform::terminal::input

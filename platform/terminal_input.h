@@ -1,0 +1,42 @@
+// Reading the terminal: bytes from the input descriptor (waiting with poll), decoded into
+// keystrokes and mouse events and queued for the keyboard and mouse services. Owns the bytes
+// not yet decoded, the two queues, the buttons held and the modifiers of the latest key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace ts::platform::terminal::input {
+
+// How long a lone Esc waits for the rest of a sequence.
+inline constexpr int kEscWaitMs = 40;
+
+// Reads from `fd`; characters beyond ASCII arrive in UTF-8 when `utf8`. Empties everything.
+void configure(int fd, bool utf8) noexcept;
+
+// Takes what has arrived, without waiting.
+void poll_now() noexcept;
+// Waits until a keystroke is queued or input has ended. `on_wake` runs whenever a signal
+// handler left an event (a resize, a continue) during the wait.
+void wait_key(void (*on_wake)()) noexcept;
+
+// The oldest keystroke, removed by pop_key; false when none is queued.
+bool front_key(KeyInfo *key) noexcept;
+bool pop_key(KeyInfo *key) noexcept;
+// Modifiers of the latest key, in the PC shift-state bits.
+uint16_t shift() noexcept;
+// True once the input descriptor has reached its end (or cannot be read).
+bool at_end() noexcept;
+
+size_t mouse_count() noexcept;
+bool pop_mouse(MouseEvent *event) noexcept;
+
+// Takes one byte that has been read but not decoded yet (for the line read).
+bool take_byte(uint8_t *byte) noexcept;
+
+// Milliseconds of the monotonic clock, as event time stamps give them.
+uint32_t now_ms() noexcept;
+
+}  // namespace ts::platform::terminal::input
