@@ -5,6 +5,7 @@
 #include <array>
 
 #include "arrange/viewports.h"
+#include "arrange/zoom.h"
 #include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
@@ -77,7 +78,7 @@ void repaint(const core::Rect &r) noexcept {
 // change too. The result is -101 when any change had to be corrected.
 template <typename Change>
 int16_t apply(int16_t first, int16_t last, bool moves, Change change) noexcept {
-    if (zoomed) wn_zoomw();
+    undo_zoom();  // also when no window is active any more, where wn_zoomw would refuse
     Range r = members(first, last);
     core::Rect before = range_rect(r);
     bool corrected = false;
@@ -134,11 +135,15 @@ bool resize_member(int16_t h, int16_t dw, int16_t dh) noexcept {
 template <typename Action>
 int16_t close_members(int16_t first, int16_t last, Action action) noexcept {
     if (int16_t bad = check_ends(first, last, kMoverngIndex)) return bad;
-    if (zoomed) wn_zoomw();
+    undo_zoom();
     wn_freeze();
     Range r = members(first, last);
     core::Rect box = range_rect(r);
+    int16_t was_active = active_wdw;
     for (int i = 0; i < r.count; ++i) action(r.handle[static_cast<size_t>(i)]);
+    // A window outside the range that became active is repainted too, in its new frame colour.
+    if (const wdw_rec *now = core::active_window(); now && active_wdw != was_active)
+        box = merged(box, core::frame_rect(*now));
     wn_redraw();
     wn_defrost(box.left, box.top, box.right, box.bottom);
     return 0;
@@ -213,7 +218,8 @@ int16_t wn_chgcolorrng(int16_t first, int16_t last, int16_t fg, int16_t bg) {
 int16_t wn_togbordrng(int16_t first, int16_t last, int16_t border) {
     TS_ENTRY;
     if (int16_t bad = arrange::check_ends(first, last, arrange::kTogbordrngIndex)) return bad;
-    return arrange::apply(first, last, false, [&](int16_t h) {
+    // The fitting may narrow or shorten a window, so the frame it had is repainted too.
+    return arrange::apply(first, last, true, [&](int16_t h) {
         wdw[h]->border = static_cast<int16_t>(border & 0xFF);
         k_checkvcoord(h, wdw[h]->first_tile);
         arrange::clamp_all_viewports(h);
@@ -236,7 +242,7 @@ int16_t wn_togscroll(int16_t w, int16_t t, uint8_t value) {
     if (!rec) return ts::core::fail(TS_BAD_WINDOW, arrange::kTogscrollIndex);
     tile_rec *tile = ts::core::tile_at(rec, t);
     if (!tile) return ts::core::fail(TS_BAD_TILE, arrange::kTogscrollIndex);
-    if (zoomed) wn_zoomw();
+    arrange::undo_zoom();
     tile->scroll_bars = value;
     k_updatescr(w, 0, 0, 0, 0, 0, 0);
     return 0;
@@ -246,7 +252,7 @@ int16_t wn_togscrollallt(int16_t w, uint8_t value) {
     TS_ENTRY;
     wdw_rec *rec = ts::core::window_at(w);
     if (!rec) return ts::core::fail(TS_BAD_WINDOW, arrange::kTogscrollIndex);
-    if (zoomed) wn_zoomw();
+    arrange::undo_zoom();
     arrange::set_scroll_bars(*rec, value);
     k_updatescr(w, 0, 0, 0, 0, 0, 0);
     return 0;
