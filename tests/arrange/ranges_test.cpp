@@ -561,7 +561,8 @@ TEST_F(RangeOps, DeleteRangeRepaintsOnce) {
     method = 3;
     ts::test::StdoutCapture out;
     EXPECT_EQ(0, wn_delrng(Q, R));
-    EXPECT_TRUE(one_batch(out.finish(), {20, 8, 66, 21}));
+    // The range's rectangle, widened by P's frame: P becomes active and shows its new colour.
+    EXPECT_TRUE(one_batch(out.finish(), {5, 3, 66, 21}));
 }
 
 TEST_F(RangeOps, DeleteRangePassesActivityToTheWindowBelow) {
