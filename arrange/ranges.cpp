@@ -90,13 +90,7 @@ int16_t apply(int16_t first, int16_t last, bool moves, Change change) noexcept {
 
 // Sets the scroll bars of every open tile of window `w`.
 void set_scroll_bars(wdw_rec &w, uint8_t value) noexcept {
-    int guard = TS_MAX_TILES;
-    for (uint8_t t = w.first_tile; guard-- > 0;) {
-        tile_rec *tile = core::tile_at(&w, t);
-        if (!tile) break;
-        tile->scroll_bars = value;
-        t = tile->next_tile;
-    }
+    core::for_each_open_tile(w, [value](uint8_t, tile_rec &tile) { tile.scroll_bars = value; });
 }
 
 // One window of wn_sizerng: the width and the active tile's height change together.

@@ -92,13 +92,7 @@ void update_after_fit(int16_t h, const wdw_rec &before) noexcept {
 void clamp_all_viewports(int16_t h) noexcept {
     wdw_rec *w = core::window_at(h);
     if (!w) return;
-    int guard = TS_MAX_TILES;
-    for (uint8_t t = w->first_tile; guard-- > 0;) {
-        tile_rec *tile = core::tile_at(w, t);
-        if (!tile) break;
-        clamp_viewport(*w, *tile, t);
-        t = tile->next_tile;
-    }
+    core::for_each_open_tile(*w, [w](uint8_t t, tile_rec &tile) { clamp_viewport(*w, tile, t); });
 }
 
 }  // namespace ts::arrange

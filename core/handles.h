@@ -28,4 +28,24 @@ inline tile_rec *tile_at(const wdw_rec *w, int16_t t) noexcept {
 // The active window's record, or null when there is none.
 inline wdw_rec *active_window() noexcept { return window_at(active_wdw); }
 
+// Calls visit(slot, tile) for each tile of the chain from `first` along next_tile, until the
+// no-tile handle, an empty slot, or ten tiles (so a broken chain cannot loop for ever).
+template <typename Window, typename Visit>
+void for_each_tile_from(Window &w, uint8_t first, Visit visit) noexcept {
+    int left = TS_MAX_TILES;
+    for (uint8_t slot = first; left-- > 0;) {
+        auto *tile = tile_at(&w, slot);
+        if (!tile) return;
+        uint8_t next = tile->next_tile;
+        visit(slot, *tile);
+        slot = next;
+    }
+}
+
+// The same over a window's open tiles, from the topmost one.
+template <typename Window, typename Visit>
+void for_each_open_tile(Window &w, Visit visit) noexcept {
+    for_each_tile_from(w, w.first_tile, visit);
+}
+
 }  // namespace ts::core

@@ -159,10 +159,7 @@ int16_t k_drawbordw(int16_t h) {
     if (w->name && w->width > 3 && w->border != 3 && w->border != 4)
         render::draw_name(*w, w->name, w->name_pos, w->y, render::kWindowNameLeft,
                           render::kWindowNameRight, frame);
-    int guard = TS_MAX_TILES;
-    for (uint8_t t = w->first_tile; t < TS_MAX_TILES && w->tiles[t] && guard-- > 0;
-         t = w->tiles[t]->next_tile)
-        k_drawbordt(h, t);
+    ts::core::for_each_open_tile(*w, [h](uint8_t t, const tile_rec &) { k_drawbordt(h, t); });
     return 0;
 }
 

@@ -170,10 +170,7 @@ int16_t wn_updatew(int16_t h) {
     const wdw_rec *w = ts::core::window_at(h);
     if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kUpdatewIndex);
     if (w->hidden) return TS_NOTHING_TO_DO;
-    int guard = TS_MAX_TILES;
-    for (uint8_t t = w->first_tile; t < TS_MAX_TILES && w->tiles[t] && guard-- > 0;
-         t = w->tiles[t]->next_tile)
-        wn_updatet(h, t);
+    ts::core::for_each_open_tile(*w, [h](uint8_t t, const tile_rec &) { wn_updatet(h, t); });
     return 0;
 }
 
