@@ -39,6 +39,19 @@ Clip clip_run(long from, long n, long size) noexcept {
     return c;
 }
 
+// Copies forward, byte by byte in effect: separate buffers (the usual case) in one block move,
+// overlapping ones one byte at a time from the lowest address, as the transfer is defined.
+void copy_forward(uint8_t *to, const uint8_t *from, long n) noexcept {
+    if (n <= 0) return;
+    auto t = reinterpret_cast<uintptr_t>(to), f = reinterpret_cast<uintptr_t>(from);
+    auto bytes = static_cast<uintptr_t>(n);
+    if (t + bytes <= f || f + bytes <= t) {
+        std::memcpy(to, from, static_cast<size_t>(n));
+        return;
+    }
+    for (long i = 0; i < n; ++i) to[i] = from[i];
+}
+
 // Gathers the ANSI text of one run and writes it to standard output in large pieces.
 class AnsiText {
   public:
@@ -124,7 +137,7 @@ int16_t k_scrmemcpy(const uint8_t *src, uint8_t *dst, int16_t col, int16_t row, 
         if (!dst) return 0;
         render::Clip c = render::clip_run(render::cell_offset(col, row), nbytes,
                                           ts::core::usable_bytes(dst));
-        for (long i = 0; i < c.length; ++i) dst[c.at + i] = src[c.skip + i];
+        render::copy_forward(dst + c.at, src + c.skip, c.length);
     } else if (method == render::kMethodVideo) {
         ts::platform::vio_wrt_cell_str(src, nbytes, static_cast<uint16_t>(row - 1),
                                        static_cast<uint16_t>(col - 1));
@@ -144,7 +157,7 @@ int16_t k_scrmemcpyout(const uint8_t *src, int16_t col, int16_t row, uint8_t *ds
         if (!src) return 0;
         render::Clip c = render::clip_run(render::cell_offset(col, row), nbytes,
                                           ts::core::usable_bytes(src));
-        for (long i = 0; i < c.length; ++i) dst[c.skip + i] = src[c.at + i];
+        render::copy_forward(dst + c.skip, src + c.at, c.length);
     } else if (method == render::kMethodVideo) {
         uint16_t length = nbytes;
         ts::platform::vio_read_cell_str(dst, &length, static_cast<uint16_t>(row - 1),
