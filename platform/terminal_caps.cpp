@@ -66,6 +66,15 @@ Caps xterm_defaults(std::string_view term) {
     c.smacs = "\x1b(0";
     c.rmacs = "\x1b(B";
     fill_acs(c, kXtermAcs);
+    c.el = "\x1b[K";
+    c.ech = "\x1b[%p1%dX";
+    c.rep = "%p1%c\x1b[%p2%{1}%-%db";
+    c.bce = true;
+    c.csr = "\x1b[%i%p1%d;%p2%dr";
+    c.ind = "\n";
+    c.indn = "\x1b[%p1%dS";
+    c.ri = "\x1bM";
+    c.rin = "\x1b[%p1%dT";
     c.mouse = true;
     return c;
 }
@@ -135,6 +144,15 @@ Caps from_entry(std::string_view term) {
     c.enacs = str("enacs");
     std::string pairs = str("acsc");
     if (!c.smacs.empty()) fill_acs(c, pairs.empty() ? kXtermAcs : pairs.c_str());
+    c.el = str("el");
+    c.ech = str("ech");
+    c.rep = str("rep");
+    c.bce = flag("bce");
+    c.csr = str("csr");
+    c.ind = str("ind");
+    c.indn = str("indn");
+    c.ri = str("ri");
+    c.rin = str("rin");
     c.am = flag("am");
     c.xenl = flag("xenl");
     c.cols = num("cols");

@@ -27,6 +27,14 @@ struct Caps {
     // drawing character `letter` for in that set, 0 when it has none.
     std::string smacs, rmacs, enacs;  // enacs makes the alternate set available
     std::array<uint8_t, 128> acs{};
+    // Erasing and repeating: el to the end of the line, ech a count of cells (neither moves
+    // the cursor); rep writes a character a count of times. bce: erased cells take the
+    // background colour of the pen.
+    std::string el, ech, rep;
+    bool bce = false;
+    // Scrolling: csr sets the scrolling region (top and bottom row); ind and indn scroll it
+    // up, ri and rin down, at its bottom and top rows.
+    std::string csr, ind, indn, ri, rin;
     // Margins: am, the terminal wraps at the right edge; xenl, it waits before wrapping.
     bool am = true, xenl = true;
     // Size from the database, 0 when not given.

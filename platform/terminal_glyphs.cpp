@@ -141,8 +141,7 @@ void Palette::full(std::string &out, Pen &pen, uint8_t attr) const noexcept {
     pen.attr = attr;
 }
 
-void Palette::change(std::string &out, Pen &pen, uint8_t attr) const noexcept {
-    if (pen.attr == attr) return;
+void Palette::change_from(std::string &out, Pen &pen, uint8_t attr) const noexcept {
     if (pen.attr < 0 || kind_ == Kind::mono) return full(out, pen, attr);
     auto was = static_cast<uint8_t>(pen.attr);
     uint8_t fg = attr & 15, bg = attr >> 4, old_fg = was & 15, old_bg = was >> 4;

@@ -42,9 +42,14 @@ class Palette {
   public:
     void build(const Caps &caps) noexcept;
     // Appends what takes the pen from `pen` to attribute `attr`, and updates `pen`.
-    void change(std::string &out, Pen &pen, uint8_t attr) const noexcept;
+    void change(std::string &out, Pen &pen, uint8_t attr) const noexcept {
+        if (pen.attr != attr) change_from(out, pen, attr);
+    }
     // Appends what brings the pen back to the terminal's default colours.
     void reset(std::string &out, Pen &pen) const noexcept;
+    // Whether the colours alone show every attribute (no bold standing in for bright
+    // colours), so that erased cells, which take the pen's colours, show it exactly.
+    bool exact() const noexcept { return kind_ == Kind::sixteen; }
 
   private:
     enum class Kind : uint8_t { sixteen, eight, mono };
@@ -53,6 +58,7 @@ class Palette {
     std::string sgr0_, bold_, rev_;
     bool sgr0_ends_alternate_ = false;
     void full(std::string &out, Pen &pen, uint8_t attr) const noexcept;
+    void change_from(std::string &out, Pen &pen, uint8_t attr) const noexcept;
 };
 
 // The ANSI colour number of PC colour `pc` (0 to 7): ANSI has red and blue swapped.

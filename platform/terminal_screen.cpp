@@ -1,10 +1,14 @@
 // The model of the screen and the presentation of its changes: a run of changed cells is
 // sent after the cheapest cursor motion to it, with colour and character-set changes only
-// where they change; rows that nothing touched are not looked at, so present with nothing
+// where they change; cells alike in a row go out as one repeated character, blanks that end
+// a run as an erase; rows that moved up or down together are moved by the terminal's own
+// scrolling first. Rows that nothing touched are not looked at, so present with nothing
 // changed does nothing.
 #include "platform/terminal_screen.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace ts::platform::terminal {
 
@@ -15,10 +19,135 @@ constexpr uint8_t kBlankAttr = 0x07;
 constexpr uint16_t kBridge = 3;  // unchanged cells rewritten rather than jumped over
 constexpr int kBackspaces = 4;   // longest leftward move made of single steps
 constexpr int16_t kHidden = -1;
+constexpr int kProbe[2] = {101, 202};  // numbers a capability is compiled with
+constexpr int kScrollMinRows = 3;      // changed rows below which no scrolling is looked for
+constexpr int kMaxShift = 3;           // rows a scroll may move
+constexpr long kScrollCost = 24;       // cells a scroll must save: about its bytes
+constexpr int kSamples = 6;            // changed cells of a row looked at to estimate a scroll
 
 uint32_t cell_value(uint8_t ch, uint8_t attr) { return static_cast<uint32_t>(attr) << 8 | ch; }
 
+// The terminfo interpreter, for capabilities that do not compile.
+const Caps &interpreter() {
+    static const Caps caps;
+    return caps;
+}
+
+int digits(int v) {
+    int n = v < 0 ? 2 : 1;
+    for (v = std::abs(v); v >= 10; v /= 10) ++n;
+    return n;
+}
+
+void append_number(std::string &out, int v) {
+    char text[12];
+    int n = 0;
+    bool negative = v < 0;
+    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        text[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) out.push_back('-');
+    while (n) out.push_back(text[--n]);
+}
+
+// Finds the decimal form of `value`, or of one more or one less, in `s` from `from`.
+bool locate(const std::string &s, int value, size_t from, int *add, size_t *at, size_t *len) {
+    for (int d : {0, 1, -1}) {
+        std::string text = std::to_string(value + d);
+        size_t pos = s.find(text, from);
+        if (pos == std::string::npos) continue;
+        *add = d;
+        *at = pos;
+        *len = text.size();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// ---- Compiled sequences ----
+
+void Sequence::compile(const Caps &, const std::string &cap, int params) noexcept {
+    *this = Sequence{};
+    raw_ = cap;
+    params_ = params;
+    std::string s = params == 1 ? interpreter().apply(cap, kProbe[0])
+                                : interpreter().apply(cap, kProbe[0], kProbe[1]);
+    usable_ = !cap.empty() && !s.empty();
+    if (!usable_) return;
+    size_t at[2] = {}, len[2] = {};
+    if (!locate(s, kProbe[0], 0, &add_[0], &at[0], &len[0])) return;
+    if (params == 2) {
+        if (!locate(s, kProbe[1], at[0] + len[0], &add_[1], &at[1], &len[1])) {
+            if (!locate(s, kProbe[1], 0, &add_[1], &at[1], &len[1]) || at[1] + len[1] > at[0]) return;
+            swapped_ = true;
+            std::swap(add_[0], add_[1]);
+            std::swap(at[0], at[1]);
+            std::swap(len[0], len[1]);
+        }
+        text_[0] = s.substr(0, at[0]);
+        text_[1] = s.substr(at[0] + len[0], at[1] - at[0] - len[0]);
+        text_[2] = s.substr(at[1] + len[1]);
+    } else {
+        text_[0] = s.substr(0, at[0]);
+        text_[1] = s.substr(at[0] + len[0]);
+    }
+    fast_ = true;
+    for (int v = 0; fast_ && v <= kChecked; ++v)
+        fast_ = params == 1 ? matches(v, 0) : matches(v, 0) && matches(0, v) && matches(v, v + 1);
+}
+
+void Sequence::compile_repeat(const Caps &caps, const std::string &rep) noexcept {
+    *this = Sequence{};
+    std::string s = interpreter().apply(rep, 'x', kProbe[0]);
+    if (rep.empty() || s.size() < 2 || s[0] != 'x') return;
+    size_t at = 0, len = 0;
+    if (!locate(s, kProbe[0], 1, &add_[0], &at, &len)) return;
+    params_ = 1;
+    text_[0] = s.substr(1, at - 1);
+    text_[1] = s.substr(at + len);
+    usable_ = fast_ = true;
+    std::string made;
+    for (int n = 2; usable_ && n <= kChecked; ++n) {
+        made.assign(1, 'x');
+        append(made, n);
+        usable_ = made == caps.apply(rep, 'x', n);
+    }
+    fast_ = usable_;
+}
+
+bool Sequence::matches(int a, int b) const noexcept {
+    std::string made;
+    append(made, a, b);
+    return made == (params_ == 1 ? interpreter().apply(raw_, a) : interpreter().apply(raw_, a, b));
+}
+
+size_t Sequence::length(int a, int b) const noexcept {
+    if (!usable_) return 0;
+    if (!fast_)
+        return (params_ == 1 ? interpreter().apply(raw_, a) : interpreter().apply(raw_, a, b)).size();
+    if (swapped_) std::swap(a, b);
+    size_t n = text_[0].size() + text_[1].size() + static_cast<size_t>(digits(a + add_[0]));
+    if (params_ == 2) n += text_[2].size() + static_cast<size_t>(digits(b + add_[1]));
+    return n;
+}
+
+void Sequence::append(std::string &out, int a, int b) const noexcept {
+    if (!fast_) {
+        if (usable_) out += params_ == 1 ? interpreter().apply(raw_, a) : interpreter().apply(raw_, a, b);
+        return;
+    }
+    if (swapped_) std::swap(a, b);
+    out += text_[0];
+    append_number(out, a + add_[0]);
+    out += text_[1];
+    if (params_ == 1) return;
+    append_number(out, b + add_[1]);
+    out += text_[2];
+}
 
 int cursor_style(const CursorInfo &shape) noexcept {
     constexpr int kBlock = 2, kUnderline = 4, kBar = 6;
@@ -81,13 +210,33 @@ void Screen::write_cells(const uint8_t *cells, uint16_t length, uint16_t row,
                          uint16_t col) noexcept {
     long at = index(row, col);
     if (at < 0) return;
-    long end = static_cast<long>(cols_) * rows_;
-    for (uint32_t i = 0; i + 1 < length && at < end; i += 2, ++at) store(at, cells[i], cells[i + 1]);
+    long end = std::min(static_cast<long>(cols_) * rows_, at + length / 2);
+    // Row by row: the cells that differ are stored, and the row marked once for them.
+    while (at < end) {
+        long row_end = std::min(end, (at / cols_ + 1) * cols_);
+        long lo = -1, hi = -1;
+        for (; at < row_end; ++at, cells += 2) {
+            uint8_t *m = &model_[static_cast<size_t>(at) * 2];
+            if (m[0] == cells[0] && m[1] == cells[1]) continue;
+            m[0] = cells[0];
+            m[1] = cells[1];
+            if (lo < 0) lo = at;
+            hi = at;
+        }
+        if (lo >= 0) {
+            mark(lo);
+            if (hi != lo) mark(hi);
+        }
+    }
 }
 
 void Screen::read_cells(uint8_t *cells, uint16_t length, uint16_t row,
                         uint16_t col) const noexcept {
     long at = index(row, col);
+    if (at >= 0 && static_cast<size_t>(at) * 2 + length <= model_.size()) {
+        std::memcpy(cells, &model_[static_cast<size_t>(at) * 2], length);
+        return;
+    }
     long end = static_cast<long>(cols_) * rows_;
     for (uint16_t i = 0; i < length; ++i) {
         long cell = at < 0 ? -1 : at + i / 2;
@@ -136,6 +285,17 @@ void Screen::configure(const Caps &caps, bool utf8) noexcept {
     charset_.build(caps, utf8);
     palette_.build(caps);
     use_alternate_ = !utf8 && !caps.smacs.empty();
+    cup_.compile(caps, caps.cup, 2);
+    cuf_.compile(caps, caps.cuf, 1);
+    cub_.compile(caps, caps.cub, 1);
+    cud_.compile(caps, caps.cud, 1);
+    cuu_.compile(caps, caps.cuu, 1);
+    ech_.compile(caps, caps.ech, 1);
+    rep_.compile_repeat(caps, caps.rep);
+    csr_.compile(caps, caps.csr, 2);
+    indn_.compile(caps, caps.indn, 1);
+    rin_.compile(caps, caps.rin, 1);
+    erase_ok_ = caps.bce && palette_.exact();
     shape_ = CursorInfo{6, 7, 1, 0};
     shape_set_ = false;
     forget_terminal(true);
@@ -197,6 +357,7 @@ void Screen::present(std::string &out, bool with_cells) noexcept {
     if (!pending(with_cells)) return;
     if (with_cells) {
         if (repaint_) clear_terminal(out);
+        else if (dirty_) scroll_if_cheaper(out);
         uint16_t rows = visible_rows(), cols = visible_cols();
         for (uint16_t r = 0; dirty_ && r < rows_; ++r) {
             if (r < rows && dirty_lo_[r] < dirty_hi_[r])
@@ -234,11 +395,67 @@ void Screen::paint_row(std::string &out, uint16_t row, uint16_t from, uint16_t t
 void Screen::send_run(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept {
     // A terminal that wraps at once would scroll after the bottom-right cell: leave it out.
     bool spare_corner = caps_.am && !caps_.xenl && row + 1 == visible_rows();
+    if (spare_corner && term_cols_ && to >= term_cols_) to = static_cast<uint16_t>(term_cols_ - 1);
+    if (from >= to) return;
     move_to(out, row, from);
-    for (uint16_t c = from; c < to; ++c) {
-        if (spare_corner && c + 1 == term_cols_) break;
-        send_cell(out, static_cast<long>(row) * cols_ + c);
+    long base = static_cast<long>(row) * cols_;
+    for (uint16_t c = from; c < to;) {
+        uint16_t n = alike(base + c, c, to);
+        if (c + n == to && erase(out, row, c, n, true)) return;
+        if (n > 1 && repeat(out, base + c, n)) {
+            c = static_cast<uint16_t>(c + n);
+            continue;
+        }
+        send_cell(out, base + c);
+        ++c;
     }
+}
+
+// How many cells from `cell` (at column `from`) on, before column `to`, are the same as it.
+uint16_t Screen::alike(long cell, uint16_t from, uint16_t to) const noexcept {
+    const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
+    uint16_t n = 1;
+    while (from + n < to && m[n * 2] == m[0] && m[n * 2 + 1] == m[1]) ++n;
+    return n;
+}
+
+// Blanks that end a run: erased to the end of the row when the rest of the row is the same
+// blank, else by count, when that is shorter. The cursor stays where it was.
+bool Screen::erase(std::string &out, uint16_t row, uint16_t col, uint16_t count,
+                   bool run_ends) noexcept {
+    if (!erase_ok_ || !run_ends) return false;
+    long cell = static_cast<long>(row) * cols_ + col;
+    const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
+    const Glyph &g = charset_.glyph(m[0]);
+    if (g.length != 1 || g.bytes[0] != ' ' || g.alternate) return false;
+    uint16_t width = visible_cols();
+    bool to_end = !caps_.el.empty() && alike(cell, col, width) == width - col;
+    if (to_end) {
+        count = static_cast<uint16_t>(width - col);
+    } else if (ech_.empty() || ech_.length(count) >= count) {
+        return false;
+    }
+    palette_.change(out, pen_, m[1]);
+    if (to_end)
+        out += caps_.el;
+    else
+        ech_.append(out, count);
+    for (uint16_t k = 0; k < count; ++k)
+        shadow_[static_cast<size_t>(cell + k)] = cell_value(m[0], m[1]);
+    return true;
+}
+
+// `count` equal cells as one character and the repeat of it, when that is shorter.
+bool Screen::repeat(std::string &out, long cell, uint16_t count) noexcept {
+    const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
+    if (rep_.empty() || rep_.length(count) >= charset_.glyph(m[0]).length * (count - 1u)) return false;
+    send_cell(out, cell);
+    rep_.append(out, count);
+    for (uint16_t k = 1; k < count; ++k)
+        shadow_[static_cast<size_t>(cell + k)] = cell_value(m[0], m[1]);
+    at_col_ += count - 1;
+    if (at_col_ >= (term_cols_ ? term_cols_ : cols_)) at_row_ = at_col_ = -1;
+    return true;
 }
 
 void Screen::send_cell(std::string &out, long cell) noexcept {
@@ -251,46 +468,175 @@ void Screen::send_cell(std::string &out, long cell) noexcept {
         pen_.alternate = g.alternate;
         pen_.known = true;
     }
-    out.append(g.bytes, g.length);
+    if (g.length == 1)
+        out.push_back(g.bytes[0]);
+    else
+        out.append(g.bytes, g.length);
     shadow_[static_cast<size_t>(cell)] = cell_value(ch, attr);
     // At the right edge the terminal's cursor waits to wrap: where it stands is uncertain.
     if (++at_col_ >= (term_cols_ ? term_cols_ : cols_)) at_row_ = at_col_ = -1;
 }
 
-std::string Screen::horizontal(int from, int to) const noexcept {
-    if (to == from) return {};
-    std::string best = "\r";
-    if (to > 0) best += caps_.apply(caps_.cuf, to);
-    if (to > 0 && best.size() == 1) best.clear();  // no cuf: only the return to column 0 works
-    std::string direct;
+// The shortest move within a row, appended to `out` when given; its length, 0 when none.
+size_t Screen::horizontal(std::string *out, int from, int to) const noexcept {
+    size_t by_return = to == 0 ? 1 : cuf_.empty() ? 0 : 1 + cuf_.length(to);
+    size_t direct = 0;
+    bool backspaces = false;
     if (to > from) {
-        direct = caps_.apply(caps_.cuf, to - from);
+        direct = cuf_.length(to - from);
     } else if (!caps_.cub1.empty() && from - to <= kBackspaces) {
-        for (int i = 0; i < from - to; ++i) direct += caps_.cub1;
+        direct = caps_.cub1.size() * static_cast<size_t>(from - to);
+        backspaces = true;
     } else {
-        direct = caps_.apply(caps_.cub, from - to);
+        direct = cub_.length(from - to);
     }
-    if (!direct.empty() && (best.empty() || direct.size() < best.size())) best = direct;
+    bool use_direct = direct && (!by_return || direct < by_return);
+    size_t best = use_direct ? direct : by_return;
+    if (!out || !best) return best;
+    if (!use_direct) {
+        out->push_back('\r');
+        if (to > 0) cuf_.append(*out, to);
+    } else if (to > from) {
+        cuf_.append(*out, to - from);
+    } else if (backspaces) {
+        for (int i = 0; i < from - to; ++i) *out += caps_.cub1;
+    } else {
+        cub_.append(*out, from - to);
+    }
     return best;
 }
 
 void Screen::move_to(std::string &out, int row, int col) noexcept {
     if (row == at_row_ && col == at_col_) return;
-    std::string best = caps_.apply(caps_.cup, row, col);
-    if (row == 0 && col == 0 && !caps_.home.empty() && caps_.home.size() < best.size())
-        best = caps_.home;
-    if (at_row_ >= 0 && at_col_ >= 0) {
-        std::string rel;
-        if (row > at_row_) rel = caps_.apply(caps_.cud, row - at_row_);
-        if (row < at_row_) rel = caps_.apply(caps_.cuu, at_row_ - row);
-        std::string across = horizontal(at_col_, col);
-        bool possible = (row == at_row_ || !rel.empty()) && (col == at_col_ || !across.empty());
-        rel += across;
-        if (possible && rel.size() < best.size()) best = rel;
+    enum class How { absolute, home, relative } how = How::absolute;
+    size_t best = cup_.length(row, col);
+    if (row == 0 && col == 0 && !caps_.home.empty() && caps_.home.size() < best) {
+        best = caps_.home.size();
+        how = How::home;
     }
-    out += best;
+    const Sequence &vertical = row > at_row_ ? cud_ : cuu_;
+    int rows = std::abs(row - at_row_);
+    if (at_row_ >= 0 && at_col_ >= 0) {
+        size_t down = row == at_row_ ? 0 : vertical.length(rows);
+        size_t across = col == at_col_ ? 0 : horizontal(nullptr, at_col_, col);
+        bool possible = (row == at_row_ || down) && (col == at_col_ || across);
+        if (possible && down + across < best) how = How::relative;
+    }
+    if (how == How::absolute) cup_.append(out, row, col);
+    if (how == How::home) out += caps_.home;
+    if (how == How::relative) {
+        if (row != at_row_) vertical.append(out, rows);
+        if (col != at_col_) horizontal(&out, at_col_, col);
+    }
     at_row_ = row;
     at_col_ = col;
+}
+
+// ---- Scrolling ----
+
+// Rows that moved together are moved by the terminal when that saves more than it costs.
+void Screen::scroll_if_cheaper(std::string &out) noexcept {
+    if (csr_.empty() || !term_rows_ || term_cols_ > cols_) return;
+    int rows = visible_rows(), changed = 0;
+    for (int r = 0; r < rows; ++r) changed += dirty_lo_[static_cast<size_t>(r)] < dirty_hi_[static_cast<size_t>(r)];
+    if (changed < kScrollMinRows) return;
+    long best = kScrollCost;
+    int shift = 0, top = 0, bottom = 0;
+    for (int s = -kMaxShift; s <= kMaxShift; ++s) {
+        bool can = s > 0 ? !caps_.ind.empty() || !indn_.empty() : s < 0 && (!caps_.ri.empty() || !rin_.empty());
+        if (!can || std::abs(s) >= rows) continue;
+        int t = 0, b = 0;
+        long gain = scroll_gain(s, &t, &b);
+        if (gain > best) best = gain, shift = s, top = t, bottom = b;
+    }
+    if (shift) scroll_region(out, top, bottom, shift);
+}
+
+// What scrolling by `shift` rows (up when positive) saves at best, in cells, and the region
+// that saves it: rows that would then show what the terminal shows now, less those that
+// show it already and would not.
+long Screen::scroll_gain(int shift, int *top, int *bottom) const noexcept {
+    int rows = visible_rows(), width = visible_cols();
+    int first = shift > 0 ? 0 : -shift, last = shift > 0 ? rows - 1 - shift : rows - 1;
+    // A quick estimate from a few changed cells of each row: a row that moved shows its old
+    // neighbour's cells everywhere it changed, so only rows where every sample matches count.
+    long estimate = 0;
+    int changed_from = last + 1, changed_to = first - 1;
+    for (int r = first; r <= last; ++r) {
+        auto rr = static_cast<size_t>(r);
+        int lo = dirty_lo_[rr], hi = std::min<int>(dirty_hi_[rr], width);
+        if (lo >= hi) continue;
+        changed_from = std::min(changed_from, r);
+        changed_to = r;
+        int found = 0;
+        for (long step = hi - lo - 1, base = static_cast<long>(r) * cols_ + lo; found < kSamples; ++found) {
+            long cell = base + step * found / (kSamples - 1);
+            const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
+            if (shadow_[static_cast<size_t>(cell + static_cast<long>(shift) * cols_)] != cell_value(m[0], m[1])) break;
+        }
+        if (found == kSamples) estimate += hi - lo;
+    }
+    if (estimate <= kScrollCost) return 0;
+    // Unchanged rows show what they should already: past the changed ones they only lose.
+    long best = 0, sum = 0;
+    int from = changed_from;
+    *top = *bottom = changed_from;
+    for (int r = changed_from; r <= changed_to; ++r) {
+        long score = 0;
+        for (int c = 0; c < width; ++c) {
+            long cell = static_cast<long>(r) * cols_ + c;
+            const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
+            uint32_t want = cell_value(m[0], m[1]);
+            score += (shadow_[static_cast<size_t>(cell + static_cast<long>(shift) * cols_)] == want) -
+                     (shadow_[static_cast<size_t>(cell)] == want);
+        }
+        if (sum <= 0) sum = 0, from = r;
+        sum += score;
+        if (sum > best) best = sum, *top = from, *bottom = r;
+    }
+    if (best <= 0) return 0;
+    // The rows scrolled in arrive blank: what they showed rightly is lost.
+    int in_from = shift > 0 ? *bottom + 1 : *top + shift, in_to = shift > 0 ? *bottom + shift : *top - 1;
+    for (int r = in_from; r <= in_to; ++r)
+        for (int c = 0; c < width; ++c) {
+            long cell = static_cast<long>(r) * cols_ + c;
+            const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
+            best -= shadow_[static_cast<size_t>(cell)] == cell_value(m[0], m[1]);
+        }
+    if (shift > 0) *bottom += shift;
+    else *top += shift;
+    return best;
+}
+
+// Scrolls rows [top, bottom] of the terminal by `shift` (up when positive) inside a
+// scrolling region, and the shadow with them; the rows scrolled in are blank in the pen's
+// colours, or unknown.
+void Screen::scroll_region(std::string &out, int top, int bottom, int shift) noexcept {
+    int n = std::abs(shift);
+    csr_.append(out, top, bottom);
+    at_row_ = at_col_ = -1;
+    move_to(out, shift > 0 ? bottom : top, 0);
+    const std::string &one = shift > 0 ? caps_.ind : caps_.ri;
+    const Sequence &many = shift > 0 ? indn_ : rin_;
+    if (!one.empty() && (many.empty() || one.size() * static_cast<size_t>(n) <= many.length(n)))
+        for (int i = 0; i < n; ++i) out += one;
+    else
+        many.append(out, n);
+    csr_.append(out, 0, term_rows_ - 1);
+    at_row_ = at_col_ = -1;
+    uint32_t blank = erase_ok_ && pen_.attr >= 0 ? cell_value(kBlankChar, static_cast<uint8_t>(pen_.attr)) : kUnknown;
+    auto row_at = [this](int r) { return shadow_.begin() + static_cast<long>(r) * cols_; };
+    if (shift > 0) {
+        std::copy(row_at(top + n), row_at(bottom + 1), row_at(top));
+        std::fill(row_at(bottom + 1 - n), row_at(bottom + 1), blank);
+    } else {
+        std::copy_backward(row_at(top), row_at(bottom + 1 - n), row_at(bottom + 1));
+        std::fill(row_at(top), row_at(top + n), blank);
+    }
+    for (int r = top; r <= bottom; ++r) {
+        dirty_lo_[static_cast<size_t>(r)] = 0;
+        dirty_hi_[static_cast<size_t>(r)] = cols_;
+    }
 }
 
 void Screen::present_cursor(std::string &out) noexcept {

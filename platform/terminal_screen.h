@@ -14,6 +14,31 @@
 
 namespace ts::platform::terminal {
 
+// A capability with one or two numeric parameters, taken apart once into the text around
+// its numbers, so that present formats it without the terminfo interpreter. A capability
+// whose output does not follow that pattern for every number up to kChecked is left to
+// the interpreter. rep is compiled as the part after its character.
+class Sequence {
+  public:
+    static constexpr int kChecked = 300;
+    void compile(const Caps &caps, const std::string &cap, int params) noexcept;
+    // rep: the part that follows the character, for a count of cells; empty when rep does
+    // not begin with its character or does not follow the pattern.
+    void compile_repeat(const Caps &caps, const std::string &rep) noexcept;
+    bool empty() const noexcept { return !usable_; }
+    // The bytes it takes with these numbers.
+    size_t length(int a, int b = 0) const noexcept;
+    void append(std::string &out, int a, int b = 0) const noexcept;
+
+  private:
+    bool usable_ = false, fast_ = false, swapped_ = false;
+    int params_ = 0;
+    int add_[2] = {0, 0};
+    std::string text_[3];
+    std::string raw_;
+    bool matches(int a, int b) const noexcept;
+};
+
 class Screen {
   public:
     // ---- The model ----
@@ -86,6 +111,10 @@ class Screen {
     int style_ = -1;                 // cursor shape number last sent, -1 none
     Pen pen_;
 
+    // Compiled motion, erase, repeat and scroll sequences.
+    Sequence cup_, cuf_, cub_, cud_, cuu_, ech_, rep_, csr_, indn_, rin_;
+    bool erase_ok_ = false;  // erased cells show exactly the pen's colours
+
     uint16_t visible_cols() const noexcept;
     uint16_t visible_rows() const noexcept;
     long index(uint16_t row, uint16_t col) const noexcept;
@@ -95,9 +124,15 @@ class Screen {
     void clear_terminal(std::string &out) noexcept;
     void paint_row(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept;
     void send_run(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept;
+    uint16_t alike(long cell, uint16_t from, uint16_t to) const noexcept;
+    bool erase(std::string &out, uint16_t row, uint16_t col, uint16_t count, bool run_ends) noexcept;
+    bool repeat(std::string &out, long cell, uint16_t count) noexcept;
     void send_cell(std::string &out, long cell) noexcept;
     void move_to(std::string &out, int row, int col) noexcept;
-    std::string horizontal(int from, int to) const noexcept;
+    size_t horizontal(std::string *out, int from, int to) const noexcept;
+    void scroll_if_cheaper(std::string &out) noexcept;
+    long scroll_gain(int shift, int *top, int *bottom) const noexcept;
+    void scroll_region(std::string &out, int top, int bottom, int shift) noexcept;
     void present_cursor(std::string &out) noexcept;
 };
 

@@ -20,6 +20,6 @@ if ((${#missing[@]})); then
   fi
 fi
 
-cmake -S . -B build/demo -G Ninja -DTESSELLA_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build/demo -G Ninja -DTESSELLA_BUILD_TESTS=OFF -DTESSELLA_BUILD_BENCH=OFF >/dev/null
 cmake --build build/demo --target tessella-demo >/dev/null
 exec build/demo/tessella-demo "$@"
