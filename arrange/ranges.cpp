@@ -107,19 +107,22 @@ bool resize_member(int16_t h, int16_t dw, int16_t dh) noexcept {
         dh = static_cast<int16_t>(1 - tile->height);
         corrected = true;
     }
-    w.width = core::add16(w.width, dw);
-    w.height = core::add16(w.height, dh);
-    tile->height = core::add16(tile->height, dh);
-    if (w.x + w.width + 1 > physical_columns) {
-        w.width = static_cast<int16_t>(physical_columns - w.x - 1);
+    // Worked out in wide integers, so a large change is held at the screen edge instead of
+    // wrapping around 16 bits.
+    int width = w.width + dw, height = w.height + dh, tile_height = tile->height + dh;
+    if (w.x + width + 1 > physical_columns) {
+        width = physical_columns - w.x - 1;
         corrected = true;
     }
-    if (w.y + w.height + 1 > physical_rows) {
-        int excess = w.y + w.height + 1 - physical_rows;
-        w.height = core::add16(w.height, -excess);
-        tile->height = core::add16(tile->height, -excess);
+    if (w.y + height + 1 > physical_rows) {
+        int excess = w.y + height + 1 - physical_rows;
+        height -= excess;
+        tile_height -= excess;
         corrected = true;
     }
+    w.width = static_cast<int16_t>(width);
+    w.height = static_cast<int16_t>(height);
+    tile->height = static_cast<int16_t>(tile_height);
     corrected |= k_checkvcoord(h, w.first_tile) != 0;
     clamp_all_viewports(h);
     return corrected;

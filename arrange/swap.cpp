@@ -51,6 +51,10 @@ void relink_tiles(wdw_rec &w, uint8_t t1, uint8_t t2) noexcept {
     std::swap(a.next_tile, b.next_tile);
     std::swap(a.prev_tile, b.prev_tile);
     std::swap(a.closed, b.closed);
+    // The rows go with the place in the chain, so the chain stays in row order and every
+    // open tile has rows (for a tile and its copy they are the same anyway).
+    std::swap(a.row_off, b.row_off);
+    std::swap(a.height, b.height);
     swap_role(w.active_tile, t1, t2);
     swap_role(w.first_tile, t1, t2);
     swap_role(w.last_tile, t1, t2);

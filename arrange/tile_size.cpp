@@ -1,6 +1,7 @@
 // wn_sizet: resizes a window through one of its tiles. The width is the window's; the tile's
 // rows come from or go to the tile below it, and only the bottom tile changes the window's
 // height. Sizes that would break the layout are pulled back and the result says so.
+#include "arrange/viewports.h"
 #include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
@@ -80,6 +81,9 @@ extern "C" int16_t wn_sizet(int16_t w, int16_t t, int16_t dw, int16_t dh) {
     bool adjusted = arrange::resize_width(*rec, dw);
     adjusted |= arrange::resize_height(*rec, *tile, dh);
     adjusted |= k_checkvcoord(w, t) != 0;
+    // A wider window must not show more columns than the tiles above have either.
+    if (ts::core::tile_byte(t) != rec->first_tile) adjusted |= k_checkvcoord(w, rec->first_tile) != 0;
+    ts::arrange::clamp_all_viewports(w);
     k_updatescr(w, 0, 0, 0, ts::core::add16(old_width, -rec->width),
                 ts::core::add16(old_height, -rec->height), 0);
     return adjusted ? TS_ADJUSTED : 0;

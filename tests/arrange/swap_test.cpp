@@ -343,12 +343,13 @@ TEST_F(Swap, TwoOpenTilesExchangeTheirPlacesInTheChain) {
         int t1, t2;
         Chain chain;
         int first, last;
+        int row_off[3];  // of tiles 0, 1, 2 afterwards
     };
     const Row rows[] = {
-        {"top two", 0, 2, {2, 0, 1}, 2, 1},
-        {"top two, the lower named first", 2, 0, {2, 0, 1}, 2, 1},
-        {"bottom two", 2, 1, {0, 1, 2}, 0, 2},
-        {"top and bottom", 0, 1, {1, 2, 0}, 1, 0},
+        {"top two", 0, 2, {2, 0, 1}, 2, 1, {5, 10, 0}},
+        {"top two, the lower named first", 2, 0, {2, 0, 1}, 2, 1, {5, 10, 0}},
+        {"bottom two", 2, 1, {0, 1, 2}, 0, 2, {0, 5, 10}},
+        {"top and bottom", 0, 1, {1, 2, 0}, 1, 0, {10, 0, 5}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.label);
@@ -362,10 +363,8 @@ TEST_F(Swap, TwoOpenTilesExchangeTheirPlacesInTheChain) {
         EXPECT_EQ(row.last, wdw[w]->last_tile);
         EXPECT_EQ(TS_NO_TILE, wdw[w]->tiles[row.chain.front()]->prev_tile);
         EXPECT_EQ(TS_NO_TILE, wdw[w]->tiles[row.chain.back()]->next_tile);
-        // Each tile keeps its rows: only the chain order moved.
-        EXPECT_EQ(0, wdw[w]->tiles[0]->row_off);
-        EXPECT_EQ(10, wdw[w]->tiles[1]->row_off);
-        EXPECT_EQ(5, wdw[w]->tiles[2]->row_off);
+        // The rows go with the place in the chain, so the chain stays in row order.
+        for (int t = 0; t < 3; ++t) EXPECT_EQ(row.row_off[t], wdw[w]->tiles[t]->row_off) << t;
     }
 }
 
