@@ -402,6 +402,10 @@ void Screen::send_run(std::string &out, uint16_t row, uint16_t from, uint16_t to
     for (uint16_t c = from; c < to;) {
         uint16_t n = alike(base + c, c, to);
         if (c + n == to && erase(out, row, c, n, true)) return;
+        // A repeat that ends one column short of the right edge leaves some emulators with a
+        // pending wrap, so the next character lands on the following row: stop one earlier.
+        uint16_t edge = term_cols_ ? term_cols_ : cols_;
+        if (n > 2 && c + n == edge - 1) --n;
         if (n > 1 && repeat(out, base + c, n)) {
             c = static_cast<uint16_t>(c + n);
             continue;
