@@ -34,6 +34,8 @@ void complain(const char *message) noexcept {
 
 void heap_fail_after(int32_t n) noexcept { allocations_before_failure = n; }
 
+int32_t heap_countdown() noexcept { return allocations_before_failure; }
+
 void *heap_alloc(size_t size) noexcept {
     ++balance1;
     // A zero-byte request still gets a block of its own, so that null always means failure.

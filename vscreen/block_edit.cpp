@@ -1,6 +1,7 @@
 // Block editing of a tile's virtual screen: filling characters and attributes, inserting and
 // deleting rows and columns inside a rectangle, the four clears, and boxes. The rectangle
 // operations change the virtual screen in memory and have the tile redrawn once.
+#include <algorithm>
 #include <cstring>
 
 #include "core/api.h"
@@ -85,7 +86,9 @@ int16_t move_block(int16_t w, int16_t t, Block b, int16_t count, int16_t fg, int
                    bool strict, int16_t index, Move move) noexcept {
     if (int16_t bad = check_block(w, t, b, strict, index)) return bad;
     uint8_t attr = core::attribute(fg, bg);
-    for (int16_t i = 0; i < count; ++i) move(b, attr);
+    // Once moved as often as it has rows or columns the block is blank: more moves only cost.
+    int16_t most = static_cast<int16_t>(std::max(b.x2 - b.x1 + 1, b.y2 - b.y1 + 1));
+    for (int16_t i = 0; i < std::min(count, most); ++i) move(b, attr);
     k_updatescr(w, t, 0, 0, 0, 0, 1);
     return 0;
 }

@@ -22,4 +22,6 @@ void release_run_buffer() noexcept {
     buffer = nullptr;
 }
 
+bool run_buffer_held() noexcept { return buffer != nullptr; }
+
 }  // namespace ts::vscreen

@@ -13,4 +13,7 @@ uint8_t *run_buffer() noexcept;
 // Gives the buffer back (ts_reset).
 void release_run_buffer() noexcept;
 
+// Whether the buffer is held now, for the checks that count the library's blocks.
+bool run_buffer_held() noexcept;
+
 }  // namespace ts::vscreen

@@ -83,7 +83,12 @@ int16_t k_freet(int16_t h, int16_t t) {
     if (!tile || !tile->closed) return TS_NOTHING_TO_DO;
     k_free(tile->vs);
     k_free(tile);
-    w->tiles[ts::core::tile_byte(t)] = nullptr;
+    uint8_t slot = ts::core::tile_byte(t);
+    w->tiles[slot] = nullptr;
+    // A tile suspended onto this copy stays marked, but not with a slot that may be reused
+    // (0 marks no suspension, so slot 0 is never a copy).
+    for (tile_rec *other : w->tiles)
+        if (other && slot != 0 && other->suspended == slot) other->suspended = TS_NO_TILE;
     return 0;
 }
 

@@ -14,6 +14,11 @@ bool in_display_list(int16_t h, const wdw_rec &w) noexcept {
 void unlink_window(int16_t h, wdw_rec &w) noexcept {
     if (first_wdw == h && last_wdw == h) {
         first_wdw = last_wdw = active_wdw = TS_NO_WINDOW;
+        // With no window left on the screen the picture saved under the last one is stale.
+        if (overlay) {
+            k_freeblk(overlay);
+            overlay = nullptr;
+        }
     } else {
         if (last_wdw == h) last_wdw = w.prev_wdw;
         if (first_wdw == h) first_wdw = w.next_wdw;

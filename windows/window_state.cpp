@@ -117,6 +117,8 @@ int16_t wn_hidew(int16_t h) {
     TS_ENTRY;
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kHidewIndex);
+    // Only a window in the display list can be shown: a created or closed one stays hidden.
+    if (w->hidden && !win::in_display_list(h, *w)) return 0;
     bool hiding = !w->hidden;
     if (hiding) {
         w->hidden = 1;
@@ -151,6 +153,10 @@ int16_t wn_delw(int16_t h) {
     win::free_all_tiles(h, *w);
     k_free(w);
     wdw[h] = nullptr;
+    // A window suspended onto this copy stays marked, but not with a handle that may be reused
+    // (0 marks no suspension, so handle 0 is never a copy).
+    for (wdw_rec *other : wdw)
+        if (other && h != 0 && other->susp_wdw == h) other->susp_wdw = TS_NO_WINDOW;
     return 0;
 }
 
