@@ -1,5 +1,6 @@
 // How a window or tile looks: its name, a tile's name, the box set of the frame, the frame
 // type and the frame colour. Each changes one field and brings the screen up to date.
+#include "arrange/viewports.h"
 #include "core/api.h"
 #include "core/colour.h"
 #include "core/handles.h"
@@ -66,6 +67,7 @@ int16_t wn_togborder(int16_t w, int16_t border) {
     // covers the one after, and the cells it gives up are repainted too.
     const ts::core::Rect r = ts::core::frame_rect(*rec);
     k_checkvcoord(w, rec->first_tile);
+    ts::arrange::clamp_all_viewports(w);  // the lower tiles are not fitted by the check
     wn_freeze();
     wn_redraw();
     wn_defrost(r.left, r.top, r.right, r.bottom);

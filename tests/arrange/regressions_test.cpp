@@ -72,3 +72,20 @@ TEST_F(ArrangeRegressions, SavingAgainFreesTheBlockSavedBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taking the frame off a window keeps the viewport of a lower tile inside its virtual screen.
+TEST_F(ArrangeRegressions, FrameChangeKeepsLowerViewportsInRange) {
+    int16_t w = wn_createw(40, 70, 10, 5, 1, 1, 10, 20, 0, 5, "A", nullptr);
+    ASSERT_EQ(0, wn_openw(w));
+    int16_t t = wn_createt(w, nullptr, 70, 40, 1, 1);
+    ASSERT_EQ(0, wn_opent(w, t));
+    wn_locatevs(w, t, 51, 1);
+    EXPECT_EQ(0, wn_togborder(w, 0));
+    const tile_rec &lower = *wdw[w]->tiles[t];
+    EXPECT_LE(lower.view_col + wdw[w]->width + 2 - 1, lower.vs_cols);
+    EXPECT_TRUE(ts::test::records_consistent());
+}
+
+}  // namespace
