@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/api.h"
+#include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/handles.h"
 #include "core/rect.h"
@@ -90,6 +91,8 @@ int16_t wn_openabst(int16_t h, int16_t t, int16_t rows) {
     tile->closed = 0;
     int16_t old_width = w->width, old_height = w->height;
     k_checkvcoord(h, slot);
+    // Tiles below that took surplus rows from the fit must not show beyond their last row.
+    ts::arrange::clamp_all_viewports(h);
     k_updatescr(h, 0, 0, 0, ts::core::add16(old_width, -w->width),
                 ts::core::add16(old_height, -w->height), 0);
     return 0;
@@ -152,6 +155,7 @@ int16_t wn_closet(int16_t h, int16_t t) {
     // check then shrinks the window, and the rows it lost are repainted too.
     int16_t old_width = w->width, old_height = w->height;
     k_checkvcoord(h, w->first_tile);
+    ts::arrange::clamp_all_viewports(h);
     k_updatescr(h, 0, 0, 0, ts::core::add16(old_width, -w->width),
                 ts::core::add16(old_height, -w->height), 0);
     return 0;
