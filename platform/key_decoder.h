@@ -8,7 +8,7 @@
 
 namespace ts::platform::terminal {
 
-// Shift-state bits of the PC keyboard, as KbdGetStatus reports them.
+// Shift-state bits of the PC keyboard, as the keyboard status reports them.
 inline constexpr uint16_t kRightShiftBit = 0x01;
 inline constexpr uint16_t kLeftShiftBit = 0x02;
 inline constexpr uint16_t kCtrlBit = 0x04;

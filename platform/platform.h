@@ -66,8 +66,8 @@ struct PointerPos {
     uint16_t row = 0, col = 0;
 };
 
-inline constexpr uint16_t kWait = 0;    // KbdCharIn: wait for a keystroke
-inline constexpr uint16_t kNoWait = 1;  // KbdCharIn, MouReadEventQue: do not wait
+inline constexpr uint16_t kWait = 0;    // key read: wait for a keystroke
+inline constexpr uint16_t kNoWait = 1;  // key read, mouse-event read: do not wait
 
 // The services a backend provides. Every member is set.
 struct Backend {

@@ -28,25 +28,25 @@ uint8_t vs_char(int16_t c, int16_t r) {
     return static_cast<uint8_t>(((c - 1) % 2 == 0) ? 'A' + (r - 1) % 26 : '0' + (c - 1) % 10);
 }
 
-tile_rec *put_tile(int16_t h, uint8_t t, const TileSpec &spec) {
+tile_rec *put_tile(int16_t h, uint8_t t, const TileSpec &want) {
     wdw_rec *w = wdw[h];
     auto *tile = static_cast<tile_rec *>(k_malloc(sizeof(tile_rec)));
     std::memset(tile, 0, sizeof *tile);
-    bool first = !spec.closed && w->first_tile == TS_NO_TILE;
+    bool first = !want.closed && w->first_tile == TS_NO_TILE;
     int16_t frameless = w->border == 0 ? 1 : 0;
-    tile->height = spec.height;
-    tile->vs_cols = spec.vs_cols ? spec.vs_cols : static_cast<int16_t>(w->width + 2 * frameless);
-    tile->vs_rows = spec.vs_rows ? spec.vs_rows
-                                 : static_cast<int16_t>(spec.height + frameless + (first ? frameless : 0));
-    tile->view_col = spec.view_col;
-    tile->view_row = spec.view_row;
-    tile->cur_col = spec.cur_col;
-    tile->cur_row = spec.cur_row;
-    tile->name = spec.name;
-    tile->scroll_bars = spec.scroll_bars;
-    tile->thumbwheels = spec.thumbwheels;
-    tile->attr = spec.attr;
-    tile->closed = spec.closed ? 1 : 0;
+    tile->height = want.height;
+    tile->vs_cols = want.vs_cols ? want.vs_cols : static_cast<int16_t>(w->width + 2 * frameless);
+    tile->vs_rows = want.vs_rows ? want.vs_rows
+                                 : static_cast<int16_t>(want.height + frameless + (first ? frameless : 0));
+    tile->view_col = want.view_col;
+    tile->view_row = want.view_row;
+    tile->cur_col = want.cur_col;
+    tile->cur_row = want.cur_row;
+    tile->name = want.name;
+    tile->scroll_bars = want.scroll_bars;
+    tile->thumbwheels = want.thumbwheels;
+    tile->attr = want.attr;
+    tile->closed = want.closed ? 1 : 0;
     tile->next_tile = tile->prev_tile = TS_NO_TILE;
     tile->name_pos = 1;
     size_t cells = static_cast<size_t>(tile->vs_rows) * static_cast<size_t>(tile->vs_cols);
@@ -55,10 +55,10 @@ tile_rec *put_tile(int16_t h, uint8_t t, const TileSpec &spec) {
         for (int16_t c = 1; c <= tile->vs_cols; ++c) {
             size_t at = (static_cast<size_t>(r - 1) * tile->vs_cols + (c - 1)) * 2;
             tile->vs[at] = vs_char(c, r);
-            tile->vs[at + 1] = spec.fill_attr;
+            tile->vs[at + 1] = want.fill_attr;
         }
     w->tiles[t] = tile;
-    if (spec.closed) return tile;
+    if (want.closed) return tile;
     if (first) {
         w->first_tile = w->last_tile = w->active_tile = t;
         tile->row_off = 0;

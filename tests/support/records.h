@@ -29,8 +29,8 @@ struct TileSpec {
 
 // A tile in slot `t` of window `h`. An open tile joins the bottom of the tile chain, below
 // the previous open tile and its separator; the first open tile becomes first, last and
-// active tile. Virtual-screen cells hold vs_char(c, r) in spec.fill_attr.
-tile_rec *put_tile(int16_t h, uint8_t t, const TileSpec &spec);
+// active tile. Virtual-screen cells hold vs_char(c, r) in want.fill_attr.
+tile_rec *put_tile(int16_t h, uint8_t t, const TileSpec &want);
 
 // The character put in virtual-screen cell (c, r) by put_tile: letters by row, digits by
 // column, so that any cell on the screen tells where it came from.
