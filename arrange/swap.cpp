@@ -133,6 +133,17 @@ int16_t wn_swapt2(int16_t w, int16_t t1, int16_t t2) {
         return fail(TS_BAD_TILE, arrange::kSwapwIndex);
     uint8_t s1 = ts::core::tile_byte(t1), s2 = ts::core::tile_byte(t2);
     if (s1 != s2) arrange::relink_tiles(*rec, s1, s2);
+    // A tile that comes into the chain may have a virtual screen the window does not fit
+    // (its contents were exchanged while it was closed): fit the window, and repaint all of
+    // it when that changed anything.
+    int16_t old_width = rec->width, old_height = rec->height;
+    bool fitted = k_checkvcoord(w, rec->first_tile) != 0;
+    arrange::clamp_all_viewports(w);
+    if (fitted) {
+        k_updatescr(w, 0, 0, 0, ts::core::add16(old_width, -rec->width),
+                    ts::core::add16(old_height, -rec->height), 0);
+        return 0;
+    }
     k_updatescr(w, s1, 0, 0, 0, 0, 1);
     k_updatescr(w, s2, 0, 0, 0, 0, 1);
     return 0;

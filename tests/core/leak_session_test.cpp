@@ -61,7 +61,8 @@ const Step kSteps[] = {
     // Heights only: a wider window can show columns that a tile above the sized one does not
     // have (reported to the owner of wn_sizet); tile suspension is left out for a fault in
     // resuming that is reported too (docs/robustness.md).
-    {"wn_sizet", [](const Args &x) { return wn_sizet(x.w, x.t, 0, s16(x.b % 7 - 3)); }, 1},
+    {"wn_sizet", [](const Args &x) { return wn_sizet(x.w, x.t, s16(x.a % 7 - 3), s16(x.b % 7 - 3)); }, 1},
+    {"wn_suspendt", [](const Args &x) { return wn_suspendt(x.w, x.t); }, 1},
     {"wn_swapw", [](const Args &x) { return wn_swapw(x.w, x.w2); }, 1},
     {"wn_swapt", [](const Args &x) { return wn_swapt(x.w, x.t, x.w2, x.t2); }, 1},
     {"wn_togborder", [](const Args &x) { return wn_togborder(x.w, s16(x.a % 6)); }, 1},
