@@ -58,9 +58,6 @@ const Step kSteps[] = {
     {"wn_suspendw", [](const Args &x) { return wn_suspendw(x.w); }, 1},
     {"wn_zoomw", [](const Args &) { return wn_zoomw(); }, 1},
     {"wn_movew", [](const Args &x) { return wn_movew(x.w, s16(x.a % 21 - 10), s16(x.b % 11 - 5)); }, 1},
-    // Heights only: a wider window can show columns that a tile above the sized one does not
-    // have (reported to the owner of wn_sizet); tile suspension is left out for a fault in
-    // resuming that is reported too (docs/robustness.md).
     {"wn_sizet", [](const Args &x) { return wn_sizet(x.w, x.t, s16(x.a % 7 - 3), s16(x.b % 7 - 3)); }, 1},
     {"wn_suspendt", [](const Args &x) { return wn_suspendt(x.w, x.t); }, 1},
     {"wn_swapw", [](const Args &x) { return wn_swapw(x.w, x.w2); }, 1},
