@@ -32,13 +32,6 @@ tile_rec *duplicate_tile(const tile_rec &source) noexcept {
     return copy;
 }
 
-void free_tile(tile_rec *&t) noexcept {
-    if (!t) return;
-    k_free(t->vs);
-    k_free(t);
-    t = nullptr;
-}
-
 }  // namespace
 
 }  // namespace ts::windows

@@ -26,4 +26,11 @@ uint8_t *new_vscreen(uint16_t rows, uint16_t cols) noexcept {
     return cells;
 }
 
+void free_tile(tile_rec *&t) noexcept {
+    if (!t) return;
+    k_free(t->vs);
+    k_free(t);
+    t = nullptr;
+}
+
 }  // namespace ts::windows

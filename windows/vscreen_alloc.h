@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "tessella.h"
+
 namespace ts::windows {
 
 // A virtual screen fills one block of at most 65535 bytes: at most 32767 cells.
@@ -14,5 +16,9 @@ bool vscreen_fits(uint16_t rows, uint16_t cols) noexcept;
 // A new virtual screen of rows x cols cells, each character 0 with attribute 15; null when
 // memory ran out.
 uint8_t *new_vscreen(uint16_t rows, uint16_t cols) noexcept;
+
+// Frees a tile record with its virtual screen and empties the slot that held it; an empty
+// slot is left as it is.
+void free_tile(tile_rec *&t) noexcept;
 
 }  // namespace ts::windows

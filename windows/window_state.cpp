@@ -6,6 +6,7 @@
 #include "core/handles.h"
 #include "core/report.h"
 #include "windows/display_list.h"
+#include "windows/vscreen_alloc.h"
 #include "tessella.h"
 
 namespace ts::windows {
@@ -51,12 +52,7 @@ void pass_activity_on(int16_t h, const wdw_rec &w, core::Rect &r) noexcept {
 // Frees every tile of a window, open or not.
 void free_all_tiles(int16_t h, wdw_rec &w) noexcept {
     k_freeallt(h);
-    for (tile_rec *&t : w.tiles) {
-        if (!t) continue;
-        k_free(t->vs);
-        k_free(t);
-        t = nullptr;
-    }
+    for (tile_rec *&t : w.tiles) free_tile(t);
 }
 
 }  // namespace
