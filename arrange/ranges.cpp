@@ -120,6 +120,12 @@ bool resize_member(int16_t h, int16_t dw, int16_t dh) noexcept {
         tile_height -= excess;
         corrected = true;
     }
+    // The tiles below keep their heights and move with the active tile's last row, so that
+    // the chain still fills the window row for row.
+    int moved = tile_height - tile->height;
+    for (tile_rec *below = core::tile_at(&w, tile->next_tile); below;
+         below = core::tile_at(&w, below->next_tile))
+        below->row_off = static_cast<int16_t>(below->row_off + moved);
     w.width = static_cast<int16_t>(width);
     w.height = static_cast<int16_t>(height);
     tile->height = static_cast<int16_t>(tile_height);

@@ -433,12 +433,7 @@ Result run(Session &s, int op) {
         case 52: CALL(wn_draww(s.window())); break;
         case 53: CALL(wn_updatew(s.window())); break;
         case 54: { int16_t w = s.window(), t = s.tile(); CALL(wn_updatet(w, t)); break; }
-        case 55:
-            // k_savew is the second half of "restore, then save": the library's own callers
-            // give the previous block back first (reported: a second k_savew drops the
-            // saved block it replaces).
-            if (!overlay) CALL(k_savew());
-            break;
+        case 55: CALL(k_savew()); break;
         case 56: DO(k_restorew()); break;
         case 57: DO(wn_savescr()); break;
         case 58: DO(wn_restorescr()); break;
@@ -796,34 +791,6 @@ Result run(Session &s, int op) {
     return r;
 }
 
-// Faults found here in code that is being reworked elsewhere and reported to its owners
-// (docs/robustness.md): an input that reaches one of them ends there instead of stopping the
-// run, so that the fuzzer keeps looking for others. TESSELLA_FUZZ_STRICT=1 makes them fatal.
-bool reported_elsewhere(const char *name, const std::string &broken, bool tile_was_suspended) {
-    static const bool strict = std::getenv("TESSELLA_FUZZ_STRICT") != nullptr;
-    if (strict) return false;
-    auto is = [&](const char *call) { return std::strncmp(name, call, std::strlen(call)) == 0; };
-    // wn_sizet fits only the sized tile and those below it: a wider window can show columns
-    // a tile above does not have.
-    if (is("wn_sizet(") && broken.find("viewport") != std::string::npos) return true;
-    // wn_togborder brings only the first tile's viewport into range: a frameless window's lower
-    // tiles show two more columns and one more row.
-    if (is("wn_togborder(") && broken.find("viewport") != std::string::npos) return true;
-    // wn_sizerng adds its changes without bounds: 16-bit sizes wrap.
-    if (is("wn_sizerng(")) return true;
-    // Resuming a tile (wn_suspendt) can leave the tile chain's row offsets wrong.
-    if (is("wn_suspendt(")) return true;
-    // Activating or opening a suspended tile resumes it the same way.
-    if (tile_was_suspended && (is("wn_actt(") || is("wn_opent(") || is("wn_openrelt(") || is("wn_openabst(")))
-        return true;
-    // wn_swapt2 of an open and a closed tile puts the closed one into the chain with its own
-    // height and row offset (0 rows for a tile never opened).
-    if (is("wn_swapt2(") && (broken.find("height") != std::string::npos ||
-                             broken.find("row_off") != std::string::npos))
-        return true;
-    return false;
-}
-
 // Error codes after which the records may differ by design.
 bool change_allowed(const char *name, int result) {
     // Opening a tile closes it first when it was open; too small an active tile then leaves it
@@ -860,12 +827,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         int op = s.byte() % kOperations;
         if (op == 195 && s.byte() < 200) op = 74;  // the editor fault needs an editor: rarer
         Snapshot before = take_snapshot();
-        bool tile_was_suspended = false;
-        for (const wdw_rec *w : wdw) {
-            if (!w) continue;
-            for (const tile_rec *t : w->tiles)
-                if (t && t->suspended) tile_was_suspended = true;
-        }
         int32_t countdown = ts::core::heap_countdown();
         Result r = run(s, op);
         // A failed allocation is counted in balance1 and given nothing to free.
@@ -890,7 +851,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         if (op == 176) continue;
         std::string e = ts::check::all(s.extra_blocks());
-        if (!e.empty() && reported_elsewhere(r.name, e, tile_was_suspended)) break;
         if (!e.empty()) fault(r.name, op, e);
         if (r.code && r.result <= -1 && r.result >= -12 && !change_allowed(r.name, r.result)) {
             std::string c = changes_since(before);

@@ -7,11 +7,15 @@
 #   scripts/fuzz.sh [seconds per target] [target...]
 #
 # Seconds default to $FUZZ_SECONDS, else 60 (3600 for an hour each). FUZZ_JOBS runs that
-# many processes per target (default 1). FUZZ_BUILD_DIR is the build directory (default
+# many processes per target (default 1). FUZZ_SEED fixes the fuzzer's random seed (CI sets
+# it so that a run can be repeated). FUZZ_BUILD_DIR is the build directory (default
 # build-fuzz). The working corpora grow in its corpus/, starting from the seeds checked in
 # under fuzz/corpus/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+. scripts/packages.sh
+ensure_packages cmake ninja-build clang libclang-rt-14-dev pkg-config libncurses-dev libvterm-dev
 
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
@@ -34,6 +38,7 @@ for target in "${targets[@]}"; do
   args=(-max_total_time="$seconds" -timeout=30 -max_len=4096 -print_final_stats=1
         -artifact_prefix="$dir/artifacts/$target-")
   ((jobs > 1)) && args+=(-fork="$jobs")
+  [ -n "${FUZZ_SEED:-}" ] && args+=(-seed="$FUZZ_SEED")
   start=$(date +%s)
   if "$dir/fuzz/$target" "${args[@]}" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     result=ok

@@ -432,7 +432,7 @@ TEST_F(RangeOps, SizeCorrections) {
     }
 }
 
-TEST_F(RangeOps, SizeGrowsTheActiveTileAndLeavesTheTilesBelowInPlace) {
+TEST_F(RangeOps, SizeGrowsTheActiveTileAndMovesTheTilesBelowWithIt) {
     int16_t h = open({5, 2, 20, 11}, 30, 40);
     ASSERT_EQ(1, wn_createt(h, nullptr, 40, 30, 1, 1));
     ASSERT_EQ(0, wn_opent(h, 1));
@@ -446,14 +446,17 @@ TEST_F(RangeOps, SizeGrowsTheActiveTileAndLeavesTheTilesBelowInPlace) {
     EXPECT_EQ(8, tile(h, 0).height);
     EXPECT_EQ(0, tile(h, 0).row_off);
     EXPECT_EQ(5, tile(h, 1).height);
-    EXPECT_EQ(6, tile(h, 1).row_off);
+    EXPECT_EQ(9, tile(h, 1).row_off);  // its separator stays below the grown tile
+    EXPECT_TRUE(ts::test::display_matches_records());
 
     // Shrinking the active tile below one row keeps it one row high and shrinks the window
-    // by the rows it lost.
+    // by the rows it lost; the tile below moves up with it.
     EXPECT_EQ(TS_ADJUSTED, wn_sizerng(h, h, 0, -20));
     EXPECT_EQ(1, tile(h, 0).height);
     EXPECT_EQ(7, wdw[h]->height);
-    EXPECT_EQ(6, tile(h, 1).row_off);
+    EXPECT_EQ(5, tile(h, 1).height);
+    EXPECT_EQ(2, tile(h, 1).row_off);
+    EXPECT_TRUE(ts::test::display_matches_records());
 }
 
 TEST_F(RangeOps, SizeBringsTheViewportsOfLowerTilesIntoRange) {

@@ -221,7 +221,13 @@ TEST(TerminalSession, CtrlCDuringTheErrorPromptEndsTheProcessWithTheTerminalBack
     }, true);
     ASSERT_TRUE(child.started());
     child.read_until("continue?");
+    // The prompt is written just before the line is read in cooked mode: wait for that mode,
+    // or a Ctrl-C typed in between is only a byte of the line.
     termios prompt = child.now();
+    for (int waited = 0; !(prompt.c_lflag & ICANON) && waited < 5000; waited += 10) {
+        usleep(10000);
+        prompt = child.now();
+    }
     EXPECT_TRUE(prompt.c_lflag & ICANON) << "the line is read with line editing";
     EXPECT_TRUE(prompt.c_lflag & ECHO);
     child.type("\x03");
