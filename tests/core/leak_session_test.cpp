@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/fixture.h"
 #include "support/invariants.h"
@@ -64,6 +65,10 @@ const Step kSteps[] = {
     {"wn_swapt", [](const Args &x) { return wn_swapt(x.w, x.t, x.w2, x.t2); }, 1},
     {"wn_togborder", [](const Args &x) { return wn_togborder(x.w, s16(x.a % 6)); }, 1},
     {"wn_scrollvs", [](const Args &x) { return wn_scrollvs(x.w, x.t, s16(x.a % 9 - 4), s16(x.b % 9 - 4)); }, 1},
+    {"wn_sizerng", [](const Args &x) { return wn_sizerng(x.w, x.w2, s16(x.a % 9 - 4), s16(x.b % 7 - 3)); }, 1},
+    {"wn_moverng", [](const Args &x) { return wn_moverng(x.w, x.w2, s16(x.a % 21 - 10), s16(x.b % 11 - 5)); }, 1},
+    {"wn_togbordrng", [](const Args &x) { return wn_togbordrng(x.w, x.w2, s16(x.a % 6)); }, 1},
+    {"wn_closerng", [](const Args &x) { return wn_closerng(x.w, x.w2); }, 1},
     {"wn_delw", [](const Args &x) { return wn_delw(x.w); }, 1},
 };
 
@@ -95,7 +100,13 @@ std::string step(std::mt19937 &r) {
 
 TEST_F(LeakSession, LongRandomSessionsKeepRecordsAndBalance) {
     const bool trace = std::getenv("LEAK_SESSION_TRACE") != nullptr;  // every call on stderr
-    for (unsigned seed : {1u, 2u, 3u, 17u, 4711u, 65535u}) {
+    std::vector<unsigned> seeds{1u, 2u, 3u, 17u, 4711u, 65535u};
+    // LEAK_SESSION_SEEDS=N runs seeds 1 to N instead, for longer checks by hand.
+    if (const char *n = std::getenv("LEAK_SESSION_SEEDS")) {
+        seeds.clear();
+        for (unsigned i = 1; i <= static_cast<unsigned>(std::atoi(n)); ++i) seeds.push_back(i);
+    }
+    for (unsigned seed : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         ts_reset();
         ASSERT_EQ(0, ts_use_memory(80, 25, 5));
