@@ -1,6 +1,7 @@
 // End to end on a real terminal: a small program (tty/probe.c) runs in a tmux pane of a
 // fixed size on a private server; tmux types real keys, the program logs the codes it read,
-// the pane shows its framed windows, and after SIGTERM the pane is back to normal.
+// the pane shows its framed windows, and after SIGTERM, SIGINT, SIGHUP or a crash the pane is
+// back to normal.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -92,8 +93,10 @@ class TmuxPane : public ::testing::Test {
 
     // Starts the program in a 100 x 30 pane, between two lines of the shell's own text.
     void start_program(const std::string &locale) {
-        std::string script = "stty -g > " + dir_ + "/before; echo SHELL-TEXT; LANG=" + locale +
-                             " LC_ALL= LC_CTYPE= " + TESSELLA_TTY_PROBE + " " + dir_ + "/keys; stty -g > " +
+        // No core files; a sanitizer in the build leaves the crash signals to the program.
+        std::string script = "ulimit -c 0; stty -g > " + dir_ + "/before; echo SHELL-TEXT; LANG=" + locale +
+                             " LC_ALL= LC_CTYPE= ASAN_OPTIONS=handle_segv=0:handle_sigbus=0 " +
+                             TESSELLA_TTY_PROBE + " " + dir_ + "/keys; stty -g > " +
                              dir_ + "/after; echo AFTER-EXIT; sleep 60";
         bool ok = false;
         run(tmux("new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""), &ok);
@@ -102,10 +105,10 @@ class TmuxPane : public ::testing::Test {
             << read_file(dir_ + "/keys");
     }
 
-    // Ends the program with SIGTERM and checks that the pane is as it was before.
-    void end_program_and_check_pane() {
+    // Ends the program with `sig` and checks that the pane is as it was before.
+    void end_program_and_check_pane(int sig = SIGTERM) {
         ASSERT_GT(program_pid(), 0);
-        kill(program_pid(), SIGTERM);
+        kill(program_pid(), sig);
         EXPECT_TRUE(wait_for([&] { return capture().find("AFTER-EXIT") != std::string::npos; }))
             << capture();
         std::string pane = capture();
@@ -173,5 +176,22 @@ TEST_F(TmuxPane, WithoutUtf8TheFramesUseTheLineDrawingSet) {
     for (unsigned char c : capture()) EXPECT_LT(c, 0x80) << "only ASCII reaches the terminal";
     end_program_and_check_pane();
 }
+
+// The other signals that end a program, and the crash signals: the program's handler gives
+// the terminal back, then the signal ends the program as it would have.
+class TmuxPaneSignal : public TmuxPane, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TmuxPaneSignal, EndingTheProgramGivesThePaneBack) {
+    start_program("C.UTF-8");
+    ASSERT_TRUE(wait_for([&] { return capture().find("Press keys") != std::string::npos; }))
+        << capture();
+    EXPECT_EQ("1 1 1 1\n", flags()) << "alternate screen, cursor, keypad, mouse";
+    end_program_and_check_pane(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxPaneSignal, ::testing::Values(SIGINT, SIGHUP, SIGSEGV, SIGABRT),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
