@@ -70,9 +70,7 @@ int16_t wn_copyw(int16_t w) {
     for (int16_t t = 0; t < TS_MAX_TILES; ++t) {
         if (!source->tiles[t]) continue;
         if (k_copyt(w, t, h) == 0) continue;
-        for (tile_rec *&done : copy->tiles) win::free_tile(done);
-        k_free(copy);
-        wdw[h] = nullptr;
+        win::free_unlinked_window(h);
         return fail(TS_OUT_OF_MEMORY, win::kCopywIndex);
     }
     return h;

@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "core/handles.h"
 #include "core/report.h"
+#include "windows/vscreen_alloc.h"
 #include "tessella.h"
 
 namespace ts::windows {
@@ -22,12 +23,13 @@ void discard_copy(int16_t w, int16_t copy) noexcept {
     else wn_delt(w, copy);
 }
 
-// A copy of window `w` whose handle is not 0 (0 marks "no copy"), or an error code.
+// A copy of window `w` whose handle is not 0 (0 marks "no copy"), or an error code. The
+// copy in slot 0 is freed as it came, without wn_delw, which would undo a zoom and repaint.
 int16_t nonzero_window_copy(int16_t w) noexcept {
     int16_t copy = wn_copyw(w);
     if (copy != 0) return copy;
     int16_t again = wn_copyw(w);
-    wn_delw(0);
+    free_unlinked_window(0);
     return again;
 }
 

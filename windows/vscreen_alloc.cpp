@@ -33,4 +33,12 @@ void free_tile(tile_rec *&t) noexcept {
     t = nullptr;
 }
 
+void free_unlinked_window(int16_t h) noexcept {
+    wdw_rec *&w = wdw[h];
+    if (!w) return;
+    for (tile_rec *&t : w->tiles) free_tile(t);
+    k_free(w);
+    w = nullptr;
+}
+
 }  // namespace ts::windows

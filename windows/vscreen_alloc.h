@@ -1,4 +1,5 @@
-// Virtual screens: the largest one a tile may have, and allocating a fresh one.
+// Virtual screens: the largest one a tile may have, allocating a fresh one, and freeing the
+// records that hold them.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,9 @@ uint8_t *new_vscreen(uint16_t rows, uint16_t cols) noexcept;
 // Frees a tile record with its virtual screen and empties the slot that held it; an empty
 // slot is left as it is.
 void free_tile(tile_rec *&t) noexcept;
+
+// Frees window `h` with every tile and empties its slot, touching nothing else: for a copy
+// that was never linked anywhere (no display list, no zoom, no suspension names it).
+void free_unlinked_window(int16_t h) noexcept;
 
 }  // namespace ts::windows

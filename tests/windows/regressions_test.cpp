@@ -5,6 +5,8 @@
 #include "support/fixture.h"
 #include "support/invariants.h"
 #include "support/window_checks.h"
+#include "core/heap.h"
+#include "support/record_compare.h"
 
 namespace {
 
@@ -174,6 +176,38 @@ TEST_F(Regressions, TheLastWindowLeavingTheScreenFreesTheSavedBlock) {
         EXPECT_EQ("", ts::check::all(0));
         EXPECT_LE(balance1, held - 2) << "the block and its cells are given back";
     }
+}
+
+// Suspending a window whose first copy lands in slot 0 (which marks "no copy") takes a second
+// copy and frees the first. It was freed with wn_delw, which undoes a zoom and repaints: when
+// the second copy ran out of memory, the -8 came back with the zoom undone.
+TEST_F(Regressions, SuspendingAZoomedWindowOutOfMemoryLeavesTheZoomAlone) {
+    ASSERT_EQ(0, wn_createw(5, 20, 10, 5, 1, 1, 5, 20, 0, 5, "A", nullptr));
+    int16_t b = wn_createw(30, 90, 12, 6, 1, 1, 5, 20, 0, 5, "B", nullptr);
+    ASSERT_EQ(1, b);
+    ASSERT_EQ(0, wn_openw(0));
+    ASSERT_EQ(0, wn_openw(b));
+    ASSERT_EQ(0, wn_delw(0));  // slot 0 is free for the first copy
+    ASSERT_EQ(0, wn_zoomw());
+    ASSERT_EQ(1, zoomed);
+    const wdw_rec before = *wdw[b];
+    const std::string screen = display_text(1, 25);
+    const int16_t balance = balance1;
+    ts::core::heap_fail_after(3);  // the first copy's record, tile and virtual screen
+    EXPECT_EQ(TS_OUT_OF_MEMORY, wn_suspendw(b));
+    EXPECT_EQ(1, zoomed);
+    EXPECT_EQ(nullptr, wdw[0]);
+    EXPECT_TRUE(ts::test::same_window(before, *wdw[b]));
+    EXPECT_EQ(screen, display_text(1, 25));
+    EXPECT_EQ(balance + 1, balance1) << "only the failed request is not given back";
+    EXPECT_EQ("", ts::check::all(1));  // the failed request is counted
+
+    // Without the fault the copy is taken in slot 2 and the zoom stays as well.
+    EXPECT_EQ(0, wn_suspendw(b));
+    EXPECT_EQ(2, wdw[b]->susp_wdw);
+    EXPECT_EQ(1, zoomed);
+    EXPECT_EQ(nullptr, wdw[0]);
+    EXPECT_EQ("", ts::check::all(1));
 }
 
 }  // namespace
