@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/api.h"
+#include "arrange/zoom.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
@@ -131,6 +132,9 @@ int16_t wn_swapt2(int16_t w, int16_t t1, int16_t t2) {
     if (!rec) return fail(TS_BAD_WINDOW, arrange::kSwapwIndex);
     if (!ts::core::tile_at(rec, t1) || !ts::core::tile_at(rec, t2))
         return fail(TS_BAD_TILE, arrange::kSwapwIndex);
+    // The zoom saved the bottom tile and the window's height: undone first, as the chain
+    // changes (tile suspension comes through here too).
+    arrange::undo_zoom_of(w);
     uint8_t s1 = ts::core::tile_byte(t1), s2 = ts::core::tile_byte(t2);
     if (s1 != s2) arrange::relink_tiles(*rec, s1, s2);
     // A tile that comes into the chain may have a virtual screen the window does not fit
@@ -155,7 +159,7 @@ int16_t wn_swapt(int16_t w1, int16_t t1, int16_t w2, int16_t t2) {
     if (!r1 || !r2) return fail(TS_BAD_WINDOW, arrange::kSwaptIndex);
     tile_rec *a = ts::core::tile_at(r1, t1), *b = ts::core::tile_at(r2, t2);
     if (!a || !b) return fail(TS_BAD_TILE, arrange::kSwaptIndex);
-    if (zoomed) wn_zoomw();
+    arrange::undo_zoom();  // also with no active window, where wn_zoomw would refuse
     // The fitting may shrink either window: the area it gives up is repainted too.
     const wdw_rec old1 = *r1, old2 = *r2;
     arrange::exchange_contents(*a, *b);

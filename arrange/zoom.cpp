@@ -22,6 +22,7 @@ namespace {
 constexpr int16_t kZoomIndex = 18;
 
 int16_t zoomed_handle = TS_NO_WINDOW;  // the window whose records were copied
+uint8_t zoomed_slot = TS_NO_TILE;      // the slot of the bottom tile that was copied
 
 // Narrows the window to what every open tile above the bottom one can show from its present
 // viewport origin. Only the bottom tile is fitted (and saved), so the upper ones must not be
@@ -41,6 +42,7 @@ void fit_upper_tiles(wdw_rec &w) noexcept {
 void zoom_in(int16_t h, wdw_rec &w, tile_rec &bottom) noexcept {
     zoomed = 1;
     zoomed_handle = h;
+    zoomed_slot = w.last_tile;
     zoomed_wdw = w;
     zoomed_tile = bottom;
     w.x = 1;
@@ -66,11 +68,14 @@ void restore_window(wdw_rec &w) noexcept {
     for (int i = 0; i < TS_MAX_TILES; ++i) w.tiles[i] = now.tiles[i];
 }
 
-// Writes the saved tile record back, keeping its virtual screen, chain and state.
+// Writes the saved tile record back, keeping its virtual screen (with its size), chain and
+// state.
 void restore_tile(tile_rec &t) noexcept {
     tile_rec now = t;
     t = zoomed_tile;
     t.vs = now.vs;
+    t.vs_rows = now.vs_rows;
+    t.vs_cols = now.vs_cols;
     t.next_tile = now.next_tile;
     t.prev_tile = now.prev_tile;
     t.closed = now.closed;
@@ -81,10 +86,13 @@ void restore_tile(tile_rec &t) noexcept {
 void zoom_out() noexcept {
     if (wdw_rec *w = core::window_at(zoomed_handle)) {
         restore_window(*w);
-        if (tile_rec *bottom = core::tile_at(w, w->last_tile)) restore_tile(*bottom);
+        // Only into the tile that was saved, and only while it is still the bottom one.
+        if (tile_rec *bottom = core::tile_at(w, w->last_tile); bottom && w->last_tile == zoomed_slot)
+            restore_tile(*bottom);
     }
     zoomed = 0;
     zoomed_handle = TS_NO_WINDOW;
+    zoomed_slot = TS_NO_TILE;
 }
 
 // Redraws the whole screen in one batch.
@@ -106,7 +114,10 @@ void undo_zoom_of(int16_t h) noexcept {
 
 void undo_zoom() noexcept { undo_zoom_of(zoomed_handle); }
 
-void reset_zoom_state() noexcept { zoomed_handle = TS_NO_WINDOW; }
+void reset_zoom_state() noexcept {
+    zoomed_handle = TS_NO_WINDOW;
+    zoomed_slot = TS_NO_TILE;
+}
 
 }  // namespace ts::arrange
 

@@ -47,8 +47,10 @@ for target in "${targets[@]}"; do
     status=1
   fi
   wall=$(($(date +%s) - start))
-  runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n 1 || true)
-  [ -n "$runs" ] || runs=$(grep -Eo '^#[0-9]+' "$log" | tail -n 1 | tr -d '#' || true)
+  # In fork mode the progress lines ("#N: cov ...") count every process and the final stats
+  # only the last one: take the largest count the log shows.
+  runs=$( (grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' || true;
+           grep -Eo '^#[0-9]+' "$log" | tr -d '#' || true) | sort -n | tail -n 1)
   echo "$target: ${runs:-?} executions in $wall s, corpus $(ls "$corpus" | wc -l) inputs: $result"
   if [ "$result" = FAILED ]; then
     grep -E '\*\*\*|ERROR|SUMMARY|artifact' "$log" | head -n 20 >&2 || true

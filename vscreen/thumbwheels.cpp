@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/api.h"
+#include "arrange/zoom.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "tessella.h"
@@ -82,7 +83,7 @@ int16_t wn_togthumb(int16_t w, int16_t t, int16_t flags) {
     tile_rec *tile = vs::thumb_tile(w, t, &win);
     if (!win) return TS_BAD_WINDOW;
     if (!tile) return TS_BAD_TILE;
-    if (zoomed) wn_zoomw();
+    ts::arrange::undo_zoom();  // also with no active window, where wn_zoomw would refuse
     tile->thumbwheels = static_cast<uint8_t>(flags & 0xFF);
     if (w == active_wdw)
         k_drawscrollbars(w, t);

@@ -2,6 +2,7 @@
 // sequence left the records inconsistent, a tile showing more than its virtual screen, or a
 // block leaked.
 #include "support/fixture.h"
+#include "support/invariants.h"
 #include "support/window_checks.h"
 
 namespace {
@@ -85,6 +86,32 @@ TEST_F(ArrangeRegressions, FrameChangeKeepsLowerViewportsInRange) {
     EXPECT_EQ(0, wn_togborder(w, 0));
     const tile_rec &lower = *wdw[w]->tiles[t];
     EXPECT_LE(lower.view_col + wdw[w]->width + 2 - 1, lower.vs_cols);
+    EXPECT_TRUE(ts::test::records_consistent());
+}
+
+// The zoom keeps copies of the window and its bottom tile. wn_swapt2 changed the chain while
+// zoomed, and undoing the zoom later wrote the old bottom tile's rows and virtual-screen size
+// into the tile now at the bottom: a chain that no longer filled the window, and a tile
+// drawing from past the end of its smaller virtual screen.
+TEST_F(ArrangeRegressions, SwappingTilesWhileZoomedUndoesTheZoomFirst) {
+    int16_t w = wn_createw(20, 40, 5, 3, 1, 1, 10, 30, 0, 5, "A", nullptr);
+    ASSERT_EQ(0, wn_openw(w));
+    int16_t big = wn_createt(w, nullptr, 40, 20, 1, 1);
+    ASSERT_EQ(0, wn_opent(w, big));
+    int16_t small = wn_createt(w, nullptr, 10, 3, 1, 1);
+    ASSERT_EQ(big, wdw[w]->last_tile);
+    ASSERT_EQ(0, wn_zoomw());
+    ASSERT_EQ(1, zoomed);
+
+    EXPECT_EQ(0, wn_swapt2(w, big, small));
+    EXPECT_EQ(0, zoomed);
+    EXPECT_EQ(small, wdw[w]->last_tile);
+    EXPECT_EQ("", ts::check::all(0));
+    // Operations that undo a zoom find none left to undo.
+    EXPECT_EQ(0, wn_togborder(w, 1));
+    EXPECT_EQ(10, wdw[w]->tiles[small]->vs_cols);
+    EXPECT_EQ(3, wdw[w]->tiles[small]->vs_rows);
+    EXPECT_EQ("", ts::check::all(0));
     EXPECT_TRUE(ts::test::records_consistent());
 }
 
