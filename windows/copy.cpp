@@ -90,6 +90,9 @@ int16_t wn_copyt(int16_t src_w, int16_t t, int16_t dst_w) {
     if (!copy) return fail(TS_OUT_OF_MEMORY, win::kCopytIndex);
     copy->closed = 1;
     copy->next_tile = copy->prev_tile = TS_NO_TILE;
+    // A suspension mark names a slot of the source's window: in its new slot (and maybe
+    // another window) it would name another tile, or the copy itself.
+    copy->suspended = 0;
     dest->tiles[slot] = copy;
     return slot;
 }

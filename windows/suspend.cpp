@@ -81,7 +81,8 @@ int16_t wn_suspendt(int16_t w, int16_t t) {
     if (tile->suspended) {
         uint8_t copy = tile->suspended;
         tile->suspended = 0;
-        if (ts::core::tile_at(rec, copy)) {
+        // A mark naming the tile itself (left by k_copyt) only clears: the tile is not freed.
+        if (copy != ts::core::tile_byte(t) && ts::core::tile_at(rec, copy)) {
             wn_swapt2(w, t, copy);
             // In a window with one open tile the copy, closed now, is freed all the same.
             win::discard_copy(w, copy);

@@ -243,6 +243,7 @@ TEST_F(CopySuspend, ATileCopyIsClosedAndKeepsTheSourcesState) {
         expected.vs = copy.vs;
         expected.closed = 1;
         expected.next_tile = expected.prev_tile = TS_NO_TILE;
+        expected.suspended = 0;  // the mark named a slot of the source's window
         EXPECT_TRUE(ts::test::same_tile(expected, copy));
         EXPECT_NE(source.vs, copy.vs);
         EXPECT_EQ(ts::test::vs_text(w, 1, 6, 1, 20), ts::test::vs_text(dest, t, 6, 1, 20));

@@ -210,4 +210,31 @@ TEST_F(Regressions, SuspendingAZoomedWindowOutOfMemoryLeavesTheZoomAlone) {
     EXPECT_EQ("", ts::check::all(1));
 }
 
+// A copy of a suspended tile took its suspension mark into a new slot, where it named another
+// tile or the copy itself: activating the copy then resumed it by freeing it (use after free
+// in wn_actt), or deleted an unrelated tile as its copy.
+TEST_F(Regressions, ACopyOfASuspendedTileIsNotSuspended) {
+    int16_t w = wn_createw(9, 20, 5, 3, 1, 1, 9, 20, 0, 5, "W", nullptr);
+    ASSERT_EQ(0, wn_openw(w));
+    ASSERT_EQ(0, wn_suspendt(w, 0));
+    const uint8_t mark = wdw[w]->tiles[0]->suspended;
+    ASSERT_NE(0, mark);
+    int16_t other = wn_createw(9, 20, 40, 3, 1, 1, 9, 20, 0, 5, "O", nullptr);
+    ASSERT_EQ(0, wn_openw(other));
+    int16_t copy = wn_copyt(w, 0, other);
+    ASSERT_EQ(1, copy);
+    EXPECT_EQ(0, wdw[other]->tiles[copy]->suspended);
+    EXPECT_EQ(0, wn_actt(other, copy));
+    EXPECT_NE(nullptr, wdw[other]->tiles[copy]);
+    EXPECT_EQ(0, wdw[other]->tiles[copy]->closed);
+    EXPECT_EQ("", ts::check::all(0));
+
+    // A mark naming the tile itself (k_copyt, which keeps slot and mark, can leave one) only
+    // clears.
+    wdw[other]->tiles[copy]->suspended = static_cast<uint8_t>(copy);
+    EXPECT_EQ(0, wn_suspendt(other, copy));
+    EXPECT_EQ(0, wdw[other]->tiles[copy]->suspended);
+    EXPECT_NE(nullptr, wdw[other]->tiles[copy]);
+}
+
 }  // namespace
