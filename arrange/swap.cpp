@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/api.h"
+#include "arrange/viewports.h"
 #include "arrange/zoom.h"
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
-#include "arrange/viewports.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
 
@@ -159,7 +159,7 @@ int16_t wn_swapt(int16_t w1, int16_t t1, int16_t w2, int16_t t2) {
     if (!r1 || !r2) return fail(TS_BAD_WINDOW, arrange::kSwaptIndex);
     tile_rec *a = ts::core::tile_at(r1, t1), *b = ts::core::tile_at(r2, t2);
     if (!a || !b) return fail(TS_BAD_TILE, arrange::kSwaptIndex);
-    arrange::undo_zoom();  // also with no active window, where wn_zoomw would refuse
+    arrange::undo_zoom();
     // The fitting may shrink either window: the area it gives up is repainted too.
     const wdw_rec old1 = *r1, old2 = *r2;
     arrange::exchange_contents(*a, *b);

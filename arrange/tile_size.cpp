@@ -2,8 +2,8 @@
 // rows come from or go to the tile below it, and only the bottom tile changes the window's
 // height. Sizes that would break the layout are pulled back and the result says so.
 #include "arrange/viewports.h"
-#include "core/api.h"
 #include "arrange/zoom.h"
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
@@ -77,7 +77,7 @@ extern "C" int16_t wn_sizet(int16_t w, int16_t t, int16_t dw, int16_t dh) {
     tile_rec *tile = ts::core::tile_at(rec, t);
     if (!tile) return ts::core::fail(TS_BAD_TILE, arrange::kSizetIndex);
     if (tile->closed) return TS_NOTHING_TO_DO;
-    ts::arrange::undo_zoom();  // also with no active window, where wn_zoomw would refuse
+    ts::arrange::undo_zoom();
     int16_t old_width = rec->width, old_height = rec->height;
     bool adjusted = arrange::resize_width(*rec, dw);
     adjusted |= arrange::resize_height(*rec, *tile, dh);

@@ -9,7 +9,8 @@ namespace ts::arrange {
 // Undoes the zoom when window `h` is the zoomed one, so that its tiles can change safely.
 void undo_zoom_of(int16_t h) noexcept;
 
-// Undoes a zoom, whichever window it was and whether or not any window is active now.
+// Undoes a zoom, whichever window it was and whether or not any window is active now (where
+// wn_zoomw, which acts on the active window, would refuse).
 void undo_zoom() noexcept;
 
 // Forgets which window was zoomed (ts_reset).

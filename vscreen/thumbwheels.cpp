@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/api.h"
 #include "arrange/zoom.h"
+#include "core/api.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "tessella.h"
@@ -83,7 +83,7 @@ int16_t wn_togthumb(int16_t w, int16_t t, int16_t flags) {
     tile_rec *tile = vs::thumb_tile(w, t, &win);
     if (!win) return TS_BAD_WINDOW;
     if (!tile) return TS_BAD_TILE;
-    ts::arrange::undo_zoom();  // also with no active window, where wn_zoomw would refuse
+    ts::arrange::undo_zoom();
     tile->thumbwheels = static_cast<uint8_t>(flags & 0xFF);
     if (w == active_wdw)
         k_drawscrollbars(w, t);

@@ -1,8 +1,8 @@
 // How a window or tile looks: its name, a tile's name, the box set of the frame, the frame
 // type and the frame colour. Each changes one field and brings the screen up to date.
 #include "arrange/viewports.h"
-#include "core/api.h"
 #include "arrange/zoom.h"
+#include "core/api.h"
 #include "core/colour.h"
 #include "core/handles.h"
 #include "core/rect.h"
@@ -62,7 +62,7 @@ int16_t wn_togborder(int16_t w, int16_t border) {
     TS_ENTRY;
     wdw_rec *rec = ts::core::window_at(w);
     if (!rec) return fail(TS_BAD_WINDOW, win::kTogborderIndex);
-    ts::arrange::undo_zoom();  // also with no active window, where wn_zoomw would refuse
+    ts::arrange::undo_zoom();
     rec->border = static_cast<int16_t>(border & 0xFF);
     // The fit can only narrow or shorten the window, so the frame rectangle it has before
     // covers the one after, and the cells it gives up are repainted too.
@@ -79,7 +79,7 @@ int16_t wn_chgcolor(int16_t w, int16_t fg, int16_t bg) {
     TS_ENTRY;
     wdw_rec *rec = ts::core::window_at(w);
     if (!rec) return fail(TS_BAD_WINDOW, win::kChgcolorIndex);
-    ts::arrange::undo_zoom();  // also with no active window, where wn_zoomw would refuse
+    ts::arrange::undo_zoom();
     rec->attr = ts::core::attribute(fg, bg);
     k_updatescr(w, 0, 0, 0, 0, 0, 0);
     return 0;

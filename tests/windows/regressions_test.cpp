@@ -2,11 +2,11 @@
 // with the shortest call sequence that showed it.
 #include <string>
 
+#include "core/heap.h"
 #include "support/fixture.h"
 #include "support/invariants.h"
-#include "support/window_checks.h"
-#include "core/heap.h"
 #include "support/record_compare.h"
+#include "support/window_checks.h"
 
 namespace {
 
