@@ -433,7 +433,13 @@ Result run(Session &s, int op) {
         case 52: CALL(wn_draww(s.window())); break;
         case 53: CALL(wn_updatew(s.window())); break;
         case 54: { int16_t w = s.window(), t = s.tile(); CALL(wn_updatet(w, t)); break; }
-        case 55: CALL(k_savew()); break;
+        case 55: {
+            // A block still in overlay stays the caller's: the fuzzer takes it over.
+            blk_rec *old = overlay;
+            CALL(k_savew());
+            if (old) s.saved().push_back(old);
+            break;
+        }
         case 56: DO(k_restorew()); break;
         case 57: DO(wn_savescr()); break;
         case 58: DO(wn_restorescr()); break;

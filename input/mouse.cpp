@@ -22,13 +22,13 @@ uint16_t last_index(int16_t cells) noexcept {
     return cells > 0 ? static_cast<uint16_t>(cells - 1) : 0;
 }
 
-// Mouse units per screen cell, resolution / cells in unsigned arithmetic. A resolution below
-// the screen size would make it 0, and a side that is not positive makes no sense: both give 1,
-// so the conversion never divides by zero.
+// Mouse units per screen cell, resolution / cells, both taken as unsigned 16-bit numbers
+// (so a resolution of 40000 stored as -25536 still divides as 40000). Only a zero divisor is
+// guarded: a resolution below the screen size, or a side of 0, counts as 1 unit a cell.
 uint16_t units_per_cell(int16_t resolution, int16_t cells) noexcept {
-    if (resolution <= 0 || cells <= 0) return 1;
-    auto units = static_cast<uint16_t>(static_cast<uint16_t>(resolution) /
-                                       static_cast<uint16_t>(cells));
+    auto side = static_cast<uint16_t>(cells);
+    if (side == 0) return 1;
+    auto units = static_cast<uint16_t>(static_cast<uint16_t>(resolution) / side);
     return units == 0 ? 1 : units;
 }
 

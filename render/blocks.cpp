@@ -1,6 +1,7 @@
 // Saved screen blocks: a rectangle of cells copied out of the current screen so that it can
 // be put back later (the picture under the active window, the exploding box's frames). A
-// rectangle reaching past the screen is clipped to it.
+// rectangle reaching past the screen is clipped to it; an empty one (no rows or no columns)
+// reaches past nothing and keeps its four numbers.
 #include <algorithm>
 
 #include "core/api.h"
@@ -27,6 +28,13 @@ Span clip_to_screen(int left, int top, int rows, int cols) noexcept {
                 static_cast<uint16_t>(r - l + 1)};
 }
 
+// The span a new block keeps: an empty rectangle as asked, any other clipped to the screen.
+Span span_to_save(int16_t left, int16_t top, int16_t rows, int16_t cols) noexcept {
+    if (rows == 0 || cols == 0)
+        return Span{left, top, static_cast<uint16_t>(rows), static_cast<uint16_t>(cols)};
+    return clip_to_screen(left, top, rows, cols);
+}
+
 // Frees a block's cells and record.
 void release(blk_rec *block) noexcept {
     k_free(block->cells);
@@ -41,7 +49,7 @@ extern "C" {
 
 blk_rec *k_saveblk(int16_t left, int16_t top, int16_t rows, int16_t cols) {
     TS_ENTRY;
-    ts::render::Span span = ts::render::clip_to_screen(left, top, rows, cols);
+    ts::render::Span span = ts::render::span_to_save(left, top, rows, cols);
     auto *block = static_cast<blk_rec *>(k_malloc(sizeof(blk_rec)));
     if (!block) return nullptr;
     size_t bytes = static_cast<size_t>(span.rows) * span.cols * 2;
@@ -52,7 +60,7 @@ blk_rec *k_saveblk(int16_t left, int16_t top, int16_t rows, int16_t cols) {
     }
     *block = blk_rec{span.left, span.top, span.rows, span.cols, cells};
     auto row_bytes = static_cast<uint16_t>(span.cols * 2);
-    for (uint16_t i = 0; i < span.rows; ++i)
+    for (uint16_t i = 0; row_bytes && i < span.rows; ++i)
         k_scrmemcpyout(curr_scr, span.left, static_cast<int16_t>(span.top + i),
                        cells + static_cast<size_t>(i) * row_bytes, row_bytes);
     return block;

@@ -191,9 +191,8 @@ int16_t wn_updatet(int16_t h, int16_t t) {
 
 int16_t k_savew(void) {
     TS_ENTRY;
-    // A block still held would be lost: the library's own callers restore it first, but an
-    // application calling this directly may not.
-    k_freeblk(overlay);
+    // A block still in `overlay` is the caller's: it may already have been restored (and so
+    // freed), so it is neither freed nor read here. Callers restore or free it first.
     const wdw_rec *w = ts::core::active_window();
     overlay = w ? k_saveblk(w->x, w->y, ts::core::add16(w->height, 2), ts::core::add16(w->width, 2))
                 : nullptr;

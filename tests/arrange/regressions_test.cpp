@@ -62,16 +62,6 @@ TEST_F(ArrangeRegressions, HugeRangeSizeChangesStopAtTheScreenEdge) {
     EXPECT_TRUE(ts::test::records_consistent());
 }
 
-// Saving the screen under the active window again does not lose the block saved before.
-TEST_F(ArrangeRegressions, SavingAgainFreesTheBlockSavedBefore) {
-    int16_t w = wn_createw(10, 10, 5, 2, 1, 1, 5, 10, 0, 5, "A", nullptr);
-    ASSERT_EQ(0, wn_openw(w));
-    ASSERT_NE(nullptr, overlay);
-    int16_t held = balance1;
-    EXPECT_EQ(0, k_savew());
-    EXPECT_EQ(held, balance1);
-}
-
 }  // namespace
 
 namespace {

@@ -115,7 +115,13 @@ TEST_F(Mouse, ConvertsMouseUnitsToOneBasedCells) {
         {"coordinates are unsigned", 640, 200, 80, 25, 65535, 40000, 8192, 5001},
         {"resolution below the screen size: 1 unit a cell", 40, 10, 80, 25, 30, 5, 31, 6},
         {"resolution 0: 1 unit a cell", 0, 0, 80, 25, 30, 5, 31, 6},
-        {"negative resolution: 1 unit a cell", -640, -200, 80, 25, 30, 5, 31, 6},
+        // Resolutions above 32767 are stored negative but divide unsigned: 32768 / 80 is
+        // 409 and 40000 / 25 is 1600; 64896 / 80 is 811 and 65336 / 25 is 2613.
+        {"resolutions 32768 x 40000", static_cast<int16_t>(32768), static_cast<int16_t>(40000),
+         80, 25, 818, 3200, 3, 3},
+        {"resolutions 32768 x 40000, just before", static_cast<int16_t>(32768),
+         static_cast<int16_t>(40000), 80, 25, 817, 3199, 2, 2},
+        {"resolutions stored as -640 x -200", -640, -200, 80, 25, 1622, 5226, 3, 3},
         {"screen size 0: 1 unit a cell", 640, 200, 0, 0, 30, 5, 31, 6},
         {"negative screen size: 1 unit a cell", 640, 200, -80, -25, 30, 5, 31, 6},
     };

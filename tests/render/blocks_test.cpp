@@ -142,7 +142,6 @@ TEST_F(Blocks, RectanglesPastTheScreenAreClippedToIt) {
         {"past the bottom edge", 3, 24, 5, 2, 3, 24, 2, 2},
         {"wholly right of the screen", 100, 5, 2, 2, 0, 0, 0, 0},
         {"wholly below the screen", 5, 26, 2, 2, 0, 0, 0, 0},
-        {"no rows", 5, 4, 0, 3, 0, 0, 0, 0},
         {"negative rows", 5, 4, -2, 3, 0, 0, 0, 0},
     };
     for (const Row &row : rows) {
@@ -168,6 +167,40 @@ TEST_F(Blocks, RectanglesPastTheScreenAreClippedToIt) {
                 expected[(static_cast<size_t>(r - 1) * kCols + static_cast<size_t>(c - 1)) * 2 +
                          1] = static_cast<uint8_t>(r);
         EXPECT_EQ(expected, displayed());
+    }
+}
+
+// An empty rectangle keeps the four numbers it was asked with, wherever it lies: it reaches
+// past nothing. Restoring it writes nothing; freeing it gives back both allocations.
+TEST_F(Blocks, EmptyRectanglesKeepTheirFourNumbers) {
+    struct Row {
+        const char *name;
+        int16_t left, top, rows, cols;
+    };
+    const Row rows[] = {
+        {"no rows", 5, 4, 0, 3},
+        {"no columns", 7, 9, 2, 0},
+        {"neither", 1, 1, 0, 0},
+        {"no rows, off the screen", 200, -3, 0, 40},
+        {"no columns, past the bottom", 80, 25, 30, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        show(pattern());
+        int16_t balance = balance1;
+        blk_rec *block = k_saveblk(row.left, row.top, row.rows, row.cols);
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(balance + 2, balance1);
+        EXPECT_EQ(row.left, block->left);
+        EXPECT_EQ(row.top, block->top);
+        EXPECT_EQ(static_cast<uint16_t>(row.rows), block->rows);
+        EXPECT_EQ(static_cast<uint16_t>(row.cols), block->cols);
+        show(pattern(0x40));
+        EXPECT_EQ(0, k_restoreblk(block));
+        EXPECT_EQ(balance, balance1);
+        EXPECT_EQ(pattern(0x40), displayed());
+        k_freeblk(k_saveblk(row.left, row.top, row.rows, row.cols));
+        EXPECT_EQ(balance, balance1);
     }
 }
 

@@ -460,6 +460,30 @@ TEST_F(Update, SaveAndRestoreTheScreenUnderTheActiveWindow) {
     EXPECT_EQ(expected.text(), Picture::of_display().text());
 }
 
+// A block still in `overlay` stays the caller's: k_savew neither frees nor reads it, so a
+// caller who restored it (which frees it) or kept it to free later is safe.
+TEST_F(Update, SavingUnderTheActiveWindowLeavesTheOldBlockToTheCaller) {
+    error_flag = 0;
+    int16_t w = wn_createw(5, 10, 12, 6, 1, 1, 5, 10, 0, 5, "A", nullptr);
+    ASSERT_EQ(0, wn_openw(w));
+    ASSERT_NE(nullptr, overlay);
+    long balance = balance1;
+    EXPECT_EQ(0, k_restoreblk(overlay));  // frees the block; overlay still points at it
+    EXPECT_EQ(balance - 2, balance1);
+    EXPECT_EQ(0, k_savew());              // must not free it a second time
+    EXPECT_EQ(balance, balance1);
+
+    blk_rec *old = overlay;
+    EXPECT_EQ(0, k_savew());
+    ASSERT_NE(nullptr, overlay);
+    EXPECT_NE(old, overlay);
+    EXPECT_EQ(balance + 2, balance1);     // the new block's record and cells
+    EXPECT_EQ(12, old->left);             // the old block is intact
+    EXPECT_EQ(7u, old->rows);
+    k_freeblk(old);
+    EXPECT_EQ(balance, balance1);
+}
+
 TEST_F(Update, SaveAndRestoreTheBackgroundPicture) {
     sentinel_display();
     wn_savescr();
