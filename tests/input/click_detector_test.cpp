@@ -161,6 +161,36 @@ TEST_F(ClickDetector, ResultsFromQueuedEvents) {
     }
 }
 
+// A mask is not a filter: a button outside it still ends in a release (4), and a mask of
+// several buttons wants them all down together, so one button's click or double click of it
+// gives a release or nothing. docs/guide.md shows this table to users.
+TEST_F(ClickDetector, MasksSelectTheButtonsThatMustBeDownTogether) {
+    struct Row {
+        const char *what;
+        std::vector<Event> events;
+        int16_t with_mask[3];  // results for masks 1, 2 and 3
+    };
+    const Row rows[] = {
+        {"click of button 1", {{0x04, 100, 1, 1}, {0x00, 150, 1, 1}}, {2, 4, 4}},
+        {"click of button 2", {{0x10, 100, 1, 1}, {0x00, 150, 1, 1}}, {4, 2, 4}},
+        {"double click of button 1",
+         {{0x04, 100, 1, 1}, {0x00, 150, 1, 1}, {0x04, 200, 1, 1}, {0x00, 250, 1, 1}},
+         {1, 0, 0}},
+        {"click of buttons 1 and 2 together", {{0x14, 100, 1, 1}, {0x00, 150, 1, 1}}, {2, 2, 2}},
+        {"drag with button 1", {{0x04, 100, 1, 1}, {0x02, 150, 2, 1}}, {5, 0, 0}},
+    };
+    const uint8_t masks[] = {1, 2, 3};
+    for (const Row &row : rows)
+        for (int m = 0; m < 3; ++m) {
+            SCOPED_TRACE(std::string(row.what) + ", mask " + std::to_string(masks[m]));
+            start_with_mouse();
+            queue(row.events);
+            advance_clock_to(1000);
+            int16_t col = 0, line = 0;
+            EXPECT_EQ(row.with_mask[m], kb_mouseclicks(masks[m], 30, &col, &line));
+        }
+}
+
 // The countdown is timeout / 5 steps, truncated toward zero; a negative one waits without a
 // limit and decides after the first event.
 TEST_F(ClickDetector, TimeoutGivesTheNumberOfSteps) {
