@@ -86,20 +86,36 @@ class LineEditor {
         return static_cast<uint16_t>(kb_getxc());
     }
 
-    // Clicks and presses become the keys of entries 12 (double click in the field), 13 (click
-    // in the field) and 14 (click elsewhere); releases and drags become key 0.
-    uint16_t mouse_key(int16_t click, int16_t mcol, int16_t mrow) noexcept {
-        if (click != 1 && click != 2 && click != 3) return 0;
+    // Where a mouse event happened: the window and tile under it and, on a tile's visible
+    // area, the virtual-screen column and row (otherwise the screen column and row).
+    struct MouseSpot {
+        int16_t w, x, y;
+        uint8_t t;
+    };
+
+    static MouseSpot locate_mouse(int16_t mcol, int16_t mrow) noexcept {
         auto x16 = static_cast<uint16_t>(mcol), y16 = static_cast<uint16_t>(mrow);
         kb_convertcoords(&x16, &y16);
-        int16_t x = static_cast<int16_t>(x16), y = static_cast<int16_t>(y16);
-        int16_t hit_w = TS_NO_WINDOW;
-        uint8_t hit_t = TS_NO_TILE;
-        wn_whereon(&hit_w, &hit_t, &x, &y);
-        bool in_field = hit_w == w_ && hit_t == core::tile_byte(t_) && y == row_ && col_ <= x &&
-                        x <= col_ + width_;
-        if (!in_field) return keys_[13];
-        click_col_ = x;
+        MouseSpot spot{TS_NO_WINDOW, static_cast<int16_t>(x16), static_cast<int16_t>(y16),
+                       TS_NO_TILE};
+        wn_whereon(&spot.w, &spot.t, &spot.x, &spot.y);
+        return spot;
+    }
+
+    bool in_field(const MouseSpot &spot) const noexcept {
+        return spot.w == w_ && spot.t == core::tile_byte(t_) && spot.y == row_ &&
+               col_ <= spot.x && spot.x <= col_ + width_;
+    }
+
+    // Every mouse result is located first, so the mouse-position command uses the column of
+    // this event whichever entry of the table the result is bound to. Clicks and presses then
+    // become the keys of entries 12 (double click in the field), 13 (click in the field) and
+    // 14 (click elsewhere); releases and drags become key 0.
+    uint16_t mouse_key(int16_t click, int16_t mcol, int16_t mrow) noexcept {
+        MouseSpot spot = locate_mouse(mcol, mrow);
+        click_col_ = spot.x;
+        if (click != 1 && click != 2 && click != 3) return 0;
+        if (!in_field(spot)) return keys_[13];
         return click == 1 ? keys_[11] : keys_[12];
     }
 
@@ -139,6 +155,14 @@ class LineEditor {
         ++n_;
     }
 
+    // The click column may lie anywhere (outside the field, on no window): the cursor is
+    // kept within the text.
+    void move_to_click() noexcept {
+        e_ = click_col_ - col_ + o_;
+        if (e_ < 0) e_ = 0;
+        if (e_ > n_) e_ = n_;
+    }
+
     void edit(int command) noexcept {
         switch (command) {
             case kRight: if (e_ < n_) ++e_; break;
@@ -149,7 +173,7 @@ class LineEditor {
             case kEnd: e_ = n_; break;
             case kDelete: if (n_ > 0 && e_ < n_) remove_at(e_); break;
             case kBackspace: if (n_ > 0 && e_ > 0) remove_at(--e_); break;
-            case kMousePosition: e_ = click_col_ - col_ + o_; if (e_ < 0) e_ = 0; break;
+            case kMousePosition: move_to_click(); break;
             case kNone: type(static_cast<uint8_t>(key_ & 0xFF)); break;
             default: break;
         }

@@ -684,6 +684,64 @@ TEST_F(LineEditorMouse, TablesDecideWhatClicksDo) {
     }
 }
 
+// Every mouse result is located before it is looked up, so the mouse-position command takes
+// the column of the event that invoked it, whichever entry the result is bound to: a click
+// away (entry 14), a release or a drag (key 0). The default table's results stay as they were.
+// The edited window: 30 columns and 8 rows of virtual screen on an interior of the same size,
+// so virtual-screen cell (c, r) is on screen column kX + c, row kY + r.
+TEST_F(LineEditorMouse, MousePositionTakesTheColumnOfEveryResult) {
+    struct Case {
+        const char *what;
+        int entry;  // 1-based entry rebound; 0 keeps the default table
+        uint16_t code;
+        std::vector<Event> events;
+        std::vector<uint16_t> late_keys;
+        int16_t exit;
+        const char *result;
+    };
+    constexpr uint16_t kMousePositionKey = 0xFFFE;  // the default key of command 13
+    const int R = kFieldRow;
+    const std::vector<Event> release_at_5 = {{kUp0, 100, kX + 5, R}};
+    const std::vector<Event> drag_at_5 = {{kDrag, 100, kX + 5, R}};
+    const std::vector<uint16_t> x_enter = {key('X'), kEnter};
+    const Case cases[] = {
+        {"click away bound to command 13: e = 20, kept at 6", 14, kMousePositionKey,
+         click(kX + 23, R), x_enter, 2, "abcdefX"},
+        {"click away bound to command 13 on no window: e below 0, kept at 0", 14,
+         kMousePositionKey, click(1, 25), x_enter, 2, "Xabcdef"},
+        {"click away with the default table ends with 5", 0, 0, click(kX + 23, R), {}, 5,
+         "abcdef"},
+        {"release with 0 in entry 13: e = 2", 13, 0, release_at_5, x_enter, 2, "abXcdef"},
+        {"release far right with 0 in entry 13: kept at 6", 13, 0,
+         {{kUp0, 100, kX + 23, R}}, x_enter, 2, "abcdefX"},
+        {"drag with 0 in entry 13: e = 2", 13, 0, drag_at_5, x_enter, 2, "abXcdef"},
+        {"release with the default table does nothing", 0, 0, release_at_5, x_enter, 2,
+         "Xabcdef"},
+        {"drag with the default table does nothing", 0, 0, drag_at_5, x_enter, 2, "Xabcdef"},
+    };
+    w_ = wn_createw(8, 30, kX, kY, 1, 1, 8, 30, 0, 5, nullptr, nullptr);
+    ASSERT_GE(w_, 0);
+    ASSERT_EQ(0, wn_openw(w_));
+    ASSERT_EQ(w_, active_wdw);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        uint16_t table[19];
+        std::memcpy(table, default_ed_cmds, sizeof table);
+        if (c.entry) table[c.entry - 1] = c.code;
+        uint32_t now = queue(c.events);
+        for (uint16_t k : c.late_keys) ts_mem_key(k, now + kLate);
+        // wn_edlin(w_, 0, &s, 0, 10, 20, 0, 3, 2, 14, 1, table)
+        Result r = edit_queued("abcdef", {.width = 10, .max = 20, .position = 0, .keys = table});
+        EXPECT_EQ(c.exit, r.code);
+        EXPECT_EQ(c.result, r.text);
+        EXPECT_TRUE(r.replaced);
+        EXPECT_FALSE(ts::input::key_waiting());
+        uint16_t events = 1;
+        EXPECT_EQ(0, ts::platform::mou_get_num_que_el(&events, 0));
+        EXPECT_EQ(0, events) << "every event was read";
+    }
+}
+
 // Another tile of the edited window is elsewhere, even where its cell has the field's
 // column and row: tile 0 keeps rows 6 and 7 (the field), tile 1 shows rows 1 and 2 of its
 // virtual screen on screen rows 9 and 10.
