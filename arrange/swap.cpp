@@ -2,6 +2,7 @@
 // wn_swapt2 two tiles' places in a window's tile chain with their open state, and wn_swapt
 // what two tiles show (virtual screen, cursor, viewport, name, scroll bars).
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "arrange/viewports.h"
@@ -83,6 +84,35 @@ void clamp_viewport(const wdw_rec &w, tile_rec &tile, uint8_t t) noexcept {
     tile.view_row = std::max<int16_t>(1, std::min(tile.view_row, last_row));
 }
 
+// Whether two tiles draw the same frame cells on one band: the name with its place and
+// colour, the scroll-bar arrows and the thumbwheels with their thumbs. The separator and the
+// band's place do not depend on the tile.
+bool same_frame_cells(const tile_rec &a, const tile_rec &b) noexcept {
+    bool same_name = a.name == b.name || (a.name && b.name && std::strcmp(a.name, b.name) == 0);
+    return same_name && a.name_pos == b.name_pos && a.attr == b.attr &&
+           a.scroll_bars == b.scroll_bars && a.thumbwheels == b.thumbwheels &&
+           a.vthumb == b.vthumb && a.hthumb == b.hthumb;
+}
+
+// Whether exchanging the chain places of tiles a and b changes the frame shown beside their
+// bands: each band now carries the other tile's name and scroll bars. A frameless window
+// draws none of these, and a tile's exact copy (tile suspension) draws the same ones.
+bool swap_changes_frame(const wdw_rec &w, const tile_rec &a, const tile_rec &b) noexcept {
+    if (&a == &b || w.border == 0) return false;
+    if (a.closed && b.closed) return false;
+    return !same_frame_cells(a, b);
+}
+
+// Recomposes the screen under window h's frame rectangle, as wn_swapw does for two windows,
+// so that every cell of the frame is painted again, also those that a corner piece or a
+// frame type without lines leaves to the picture below.
+void recompose_window(int16_t h) noexcept {
+    const core::Rect r = core::frame_rect(*wdw[h]);
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(r.left, r.top, r.right, r.bottom);
+}
+
 // Repaints window `h` after a fitting that may have made it smaller than `before`.
 void update_after_fit(int16_t h, const wdw_rec &before) noexcept {
     const wdw_rec &now = *wdw[h];
@@ -146,6 +176,12 @@ int16_t wn_swapt2(int16_t w, int16_t t1, int16_t t2) {
     if (fitted) {
         k_updatescr(w, 0, 0, 0, ts::core::add16(old_width, -rec->width),
                     ts::core::add16(old_height, -rec->height), 0);
+        return 0;
+    }
+    // The bands stay where they were but change tiles: the frame beside them is repainted
+    // with the contents when the two tiles draw it differently, else only the contents.
+    if (arrange::swap_changes_frame(*rec, *rec->tiles[s1], *rec->tiles[s2])) {
+        arrange::recompose_window(w);
         return 0;
     }
     k_updatescr(w, s1, 0, 0, 0, 0, 1);
