@@ -92,7 +92,8 @@ int16_t k_checkvcoord(int16_t h, int16_t t) {
     int guard = TS_MAX_TILES;
     for (uint8_t slot = start; slot != ts::core::kNoTile && guard-- > 0;) {
         tile_rec *c = ts::core::tile_at(w, slot);
-        // A closed tile takes no rows or columns of the window: only its origin is fitted.
+        // A closed tile is outside the chain and shows nothing, so it takes no rows or
+        // columns of the window (opening it fits it then): only its origin is fitted.
         if (!c || c->closed) break;
         changed |= ts::windows::fit_rows(*w, *c, slot);
         changed |= ts::windows::fit_columns(*w, *c);

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/repaint_checks.h"
 #include "support/tile_view.h"
 #include "tessella_platform.h"
 
 namespace {
 
+using ts::test::display_matches_records;
 using ts::test::output_of;
 using ts::test::report_text;
 using ts::test::shows_viewport;
@@ -171,6 +173,114 @@ TEST_F(ViewportTest, BadHandlesAreReportedAndChangeNothing) {
         EXPECT_EQ(report_text(row.message, row.name), out);
         EXPECT_EQ(3, tile(h).view_col);
         EXPECT_EQ(2, tile(h).view_row);
+    }
+}
+
+// A window 60 x 10 over a virtual screen as large, with a tile 1 over 20 x 10 that was opened
+// (the window narrowed to 20), closed and the window widened to 60 again. A closed tile shows
+// nothing, so moving its viewport must not narrow the window back to its 20 columns; only
+// opening it does, and then the columns given up are repainted.
+TEST_F(ViewportTest, AClosedTilesViewportNeverNarrowsTheWindow) {
+    int16_t under = open_window(23, 78, 1, 1, 23, 78, 5);  // something to show beneath
+    int16_t h = open_window(10, 60, 5, 3, 10, 60, 5);
+    ASSERT_EQ(1, wn_createt(h, nullptr, 20, 10, 1, 1));
+    ts::test::mark_columns_and_rows(h, 1);
+    ASSERT_EQ(0, wn_opent(h, 1));
+    ASSERT_EQ(20, wdw[h]->width);
+    ASSERT_EQ(0, wn_closet(h, 1));
+    ASSERT_EQ(0, wn_sizet(h, 0, 40, 0));
+    ASSERT_EQ(60, wdw[h]->width);
+    ASSERT_EQ(1, tile(h, 1).closed);
+    ASSERT_EQ(5, tile(h, 1).height);
+    ASSERT_TRUE(display_matches_records());
+
+    struct Row {
+        const char *what;
+        Move move;
+        int16_t a, b;
+        int16_t want_result, want_col, want_row;
+    };
+    // The closed tile's origin is still kept in range against the window as it stands: no
+    // column to spare in 60 over 20, rows 1 to 6 of 10 for its 5 rows.
+    const Row rows[] = {
+        {"locate to (1, 1)", Move::Locate, 1, 1, 0, 1, 1},
+        {"scroll by nothing", Move::Scroll, 0, 0, 0, 1, 1},
+        {"locate to its last row", Move::Locate, 1, 6, 0, 1, 6},
+        {"scroll a column right and back to row 1", Move::Scroll, 1, -5, -101, 1, 1},
+        {"locate beyond both ends", Move::Locate, 30, 30, -101, 1, 6},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        int16_t result = row.move == Move::Locate ? wn_locatevs(h, 1, row.a, row.b)
+                                                  : wn_scrollvs(h, 1, row.a, row.b);
+        EXPECT_EQ(row.want_result, result);
+        EXPECT_EQ(60, wdw[h]->width);
+        EXPECT_EQ(10, wdw[h]->height);
+        EXPECT_EQ(10, tile(h, 0).height);
+        EXPECT_EQ(5, tile(h, 1).height);
+        EXPECT_EQ(row.want_col, tile(h, 1).view_col);
+        EXPECT_EQ(row.want_row, tile(h, 1).view_row);
+        EXPECT_TRUE(display_matches_records());
+    }
+
+    // Opened, it narrows the window, and the 40 columns it gives up show the window beneath.
+    ASSERT_EQ(0, wn_locatevs(h, 1, 1, 1));
+    ASSERT_EQ(0, wn_opent(h, 1));
+    EXPECT_EQ(20, wdw[h]->width);
+    EXPECT_TRUE(display_matches_records());
+    EXPECT_TRUE(shows_viewport(h, 1));
+    EXPECT_EQ(under, wdw[h]->prev_wdw);
+}
+
+// However a tile came to show more than its virtual screen has (here its record is made
+// smaller than the window shows), moving its viewport fits the window and repaints the window
+// and all it gave up, not just the tile: no wider frame or taller tile stays on the screen.
+TEST_F(ViewportTest, AFitThatChangesTheLayoutRepaintsTheWindowAndWhatItGaveUp) {
+    struct Row {
+        const char *what;
+        Move move;
+        uint8_t shrunk;         // the tile whose virtual screen is taken smaller
+        int16_t cols, rows;     // its new virtual-screen size
+        bool covered;           // another window lies over part of it
+        int16_t want_width, want_height, want_lower_height;
+    };
+    // Window 60 x 11 at (5, 3): tile 0 of 5 rows over 60 x 11 on top, tile 1 of 5 rows over
+    // 60 x 10 below it; covered, a window 10 x 3 at (30, 12) lies over both tiles' right part.
+    const Row rows[] = {
+        {"locate, the top tile narrower", Move::Locate, 0, 20, 10, false, 20, 11, 5},
+        {"scroll, the bottom tile narrower", Move::Scroll, 1, 35, 10, false, 35, 11, 5},
+        {"locate, the bottom tile shorter: the window loses rows", Move::Locate, 1, 60, 3, false,
+         60, 9, 3},
+        {"scroll, the top tile shorter: the tile below takes its rows", Move::Scroll, 0, 60, 2,
+         false, 60, 11, 8},
+        {"covered: locate, the top tile narrower", Move::Locate, 0, 20, 10, true, 20, 11, 5},
+        {"covered: scroll, the bottom tile shorter", Move::Scroll, 1, 60, 3, true, 60, 9, 3},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        int16_t under = open_window(23, 78, 1, 1, 23, 78, 5);
+        int16_t h = open_window(11, 60, 5, 3, 11, 60, 5);
+        ASSERT_EQ(1, wn_createt(h, nullptr, 60, 10, 1, 1));
+        ts::test::mark_columns_and_rows(h, 1);
+        ASSERT_EQ(0, wn_openabst(h, 1, 5));
+        ASSERT_EQ(5, tile(h, 0).height);
+        int16_t over = row.covered ? open_window(3, 10, 30, 12, 3, 10, 5) : TS_NO_WINDOW;
+        ASSERT_TRUE(display_matches_records());
+        tile(h, row.shrunk).vs_cols = row.cols;
+        tile(h, row.shrunk).vs_rows = row.rows;
+
+        int16_t result = row.move == Move::Locate ? wn_locatevs(h, row.shrunk, 1, 1)
+                                                  : wn_scrollvs(h, row.shrunk, 0, 0);
+        EXPECT_EQ(-101, result);
+        EXPECT_EQ(row.want_width, wdw[h]->width);
+        EXPECT_EQ(row.want_height, wdw[h]->height);
+        EXPECT_EQ(row.want_lower_height, tile(h, 1).height);
+        EXPECT_TRUE(display_matches_records());
+        if (row.covered) {
+            ASSERT_EQ(0, wn_delw(over));
+        }
+        ASSERT_EQ(0, wn_delw(h));
+        ASSERT_EQ(0, wn_delw(under));
     }
 }
 

@@ -217,6 +217,57 @@ TEST_F(CoordinateChecks, TilesAboveTheGivenOneAreNotExamined) {
     });
 }
 
+// A closed tile is outside the chain and shows nothing: started at it, the check neither
+// narrows the window to its virtual screen nor takes rows for it, and only brings its origin
+// into range against the window as it stands. The window: 40 wide, one open tile of 6 rows
+// over 40 x 20 in slot 0; the closed tile in slot 1.
+TEST_F(CoordinateChecks, AClosedTileTakesNoRowsOrColumns) {
+    struct Row {
+        const char *what;
+        int16_t border;
+        TileIn closed;
+        int16_t want_view_col, want_view_row, want_result;
+    };
+    const Row rows[] = {
+        {"framed, the closed tile narrower than the window", 5, {5, 20, 10}, 1, 1, 0},
+        {"frameless, the closed tile narrower than the window", 0, {5, 20, 10}, 1, 1, 0},
+        {"the closed tile taller than its virtual screen", 5, {8, 40, 3}, 1, 1, 0},
+        {"frameless, the closed tile taller than its virtual screen", 0, {8, 42, 3}, 1, 1, 0},
+        {"narrower, with an origin to the right: pulled back to 1", 5, {5, 20, 10, 4, 2}, 1, 2, 1},
+        {"origin (0, 0) becomes (1, 1)", 5, {5, 100, 10, 0, 0}, 1, 1, 1},
+        {"origin beyond the last view against the window's width", 5, {5, 100, 10, 70, 9},
+         61, 6, 1},
+        {"origin on the last view stays", 5, {5, 100, 10, 61, 6}, 61, 6, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        wdw_rec *w = put_window(0, 5, 1, 40, 6, row.border);
+        TileSpec open;
+        open.height = 6;
+        open.vs_cols = 42;
+        open.vs_rows = 20;
+        put_tile(0, 0, open);
+        TileSpec closed;
+        closed.closed = true;
+        closed.height = row.closed.height;
+        closed.vs_cols = row.closed.vs_cols;
+        closed.vs_rows = row.closed.vs_rows;
+        closed.view_col = row.closed.view_col;
+        closed.view_row = row.closed.view_row;
+        tile_rec *t = put_tile(0, 1, closed);
+        EXPECT_EQ(row.want_result, k_checkvcoord(0, 1));
+        EXPECT_EQ(40, w->width);
+        EXPECT_EQ(6, w->height);
+        EXPECT_EQ(6, w->tiles[0]->height);
+        EXPECT_EQ(row.closed.height, t->height);
+        EXPECT_EQ(row.want_view_col, t->view_col);
+        EXPECT_EQ(row.want_view_row, t->view_row);
+        EXPECT_EQ(0, w->first_tile);
+        EXPECT_EQ(0, w->last_tile);
+        ts::test::drop_window(0);
+    }
+}
+
 TEST_F(CoordinateChecks, TinyVirtualScreensKeepARowAColumnAndAnOriginOfOne) {
     check_fits({
         {"frameless topmost tile over 2 rows keeps 1 row", 0, 20,
