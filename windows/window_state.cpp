@@ -49,6 +49,13 @@ void pass_activity_on(int16_t h, const wdw_rec &w, core::Rect &r) noexcept {
     n->attr = active_attr;
 }
 
+// A zoom expects its window to stay shown and active until it is undone: hiding the zoomed
+// window, or the active one (whose activity passes on), undoes the zoom first.
+void undo_zoom_before_hiding(int16_t h) noexcept {
+    if (h == active_wdw) arrange::undo_zoom();
+    else arrange::undo_zoom_of(h);
+}
+
 // Frees every tile of a window, open or not.
 void free_all_tiles(int16_t h, wdw_rec &w) noexcept {
     k_freeallt(h);
@@ -70,6 +77,7 @@ int16_t wn_openw(int16_t h) {
     if (!w) return fail(TS_BAD_WINDOW, win::kOpenwIndex);
     if (w->susp_wdw) wn_suspendw(h);
     if (!w->hidden && h == active_wdw) return 0;
+    ts::arrange::undo_zoom();  // the zoomed window is about to lose its activity
     if (win::in_display_list(h, *w)) win::unlink_window(h, *w);
     win::append_window(h, *w);
     win::deactivate_for_open();
@@ -96,6 +104,7 @@ int16_t wn_actw(int16_t h) {
     if (!w) return fail(TS_BAD_WINDOW, win::kActwIndex);
     if (w->susp_wdw) wn_suspendw(h);
     if (!w->hidden && h == active_wdw) return 0;
+    ts::arrange::undo_zoom();  // the zoomed window is about to lose its activity
     if (w->prev_wdw == TS_NO_WINDOW && w->next_wdw == TS_NO_WINDOW) return wn_openw(h);
     ts::core::Rect r = win::bounded_frame(*w);
     if (wdw_rec *old = ts::core::active_window()) {
@@ -115,6 +124,7 @@ int16_t wn_hidew(int16_t h) {
     if (!w) return fail(TS_BAD_WINDOW, win::kHidewIndex);
     // Only a window in the display list can be shown: a created or closed one stays hidden.
     if (w->hidden && !win::in_display_list(h, *w)) return 0;
+    win::undo_zoom_before_hiding(h);
     bool hiding = !w->hidden;
     if (hiding) {
         w->hidden = 1;
@@ -133,7 +143,7 @@ int16_t wn_closew(int16_t h) {
     wdw_rec *w = ts::core::window_at(h);
     if (!w) return fail(TS_BAD_WINDOW, win::kClosewIndex);
     if (w->hidden) return 0;
-    wn_hidew(h);
+    wn_hidew(h);  // undoes a zoom of this window first
     win::unlink_window(h, *w);
     return 0;
 }

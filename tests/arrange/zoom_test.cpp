@@ -1,7 +1,8 @@
 // wn_zoomw: zooming the active window to the whole screen and back. The zoom saves the window
 // and its bottom tile, grows only the bottom tile, is limited by the virtual screens, redraws
 // the whole screen with only the zoomed window on it, and undoing it restores the zoomed
-// window exactly, whichever window is active by then, keeping the display list intact.
+// window exactly, keeping the display list intact. Hiding or closing the zoomed window, or
+// activating another, undoes the zoom first.
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "support/fixture.h"
 #include "support/record_compare.h"
 #include "support/records.h"
+#include "support/repaint_checks.h"
+#include "support/window_checks.h"
 
 namespace {
 
@@ -270,15 +273,23 @@ TEST_F(Zoom, UndoingPutsTheCursorAndViewportBackAndKeepsTheCells) {
     EXPECT_EQ('Q', screen_char(15, 11)) << ts::test::screen_dump();
 }
 
-TEST_F(Zoom, UndoingRestoresTheZoomedWindowWhicheverIsActive) {
+// The zoom expects its window to stay shown and active: hiding or closing it, or giving
+// activity to another window, undoes the zoom first. The zoomed window gets its own place and
+// size back, keeping its present links, and the screen is what a full recomposition gives.
+TEST_F(Zoom, HidingClosingItOrActivatingAnotherUndoesTheZoomFirst) {
     struct Row {
         const char *what;
-        int16_t (*activate)(int16_t);
-        int16_t bottom_to_top[2];  // display list afterwards, 1 being the zoomed window
+        int16_t (*call)(int16_t);
+        bool on_zoomed;                      // called on the zoomed window, else on the other
+        std::vector<int16_t> bottom_to_top;  // display list afterwards, 1 being the zoomed window
+        uint8_t zoomed_hidden;               // the zoomed window's hidden afterwards
+        int16_t (*show_again)(int16_t);      // brings the zoomed window back, or null
     };
     const Row rows[] = {
-        {"other window opened on top", wn_openw, {1, 0}},
-        {"other window activated in place", wn_actw, {0, 1}},
+        {"wn_hidew of the zoomed window", wn_hidew, true, {0, 1}, 1, wn_hidew},
+        {"wn_closew of the zoomed window", wn_closew, true, {0}, 1, wn_openw},
+        {"wn_actw of the other window", wn_actw, false, {0, 1}, 0, nullptr},
+        {"wn_openw of the other window", wn_openw, false, {1, 0}, 0, nullptr},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -286,32 +297,168 @@ TEST_F(Zoom, UndoingRestoresTheZoomedWindowWhicheverIsActive) {
         int16_t h = open_window(30, 100, 10, 5, 8, 30);
         ASSERT_EQ(0, other);
         ASSERT_EQ(1, h);
+        ts::test::fill_tile(other, 0, 'B', 0x1f);
+        ts::test::fill_tile(h, 0, 'Z', 0x2f);
         wdw_rec window = *wdw[h];
-        tile_rec tile = bottom(h);
+        const tile_rec tile = bottom(h);
         wdw_rec other_window = *wdw[other];
         ASSERT_EQ(0, wn_zoomw());
-        ASSERT_EQ(0, row.activate(other));
-        ASSERT_EQ(other, active_wdw);
-        other_window = *wdw[other];  // its links and attribute as they are now
+
+        ASSERT_EQ(0, row.call(row.on_zoomed ? h : other));
+        EXPECT_EQ(0, zoomed);
+        EXPECT_EQ(other, active_wdw);
+        EXPECT_EQ(row.bottom_to_top, ts::test::display_order());
+        EXPECT_TRUE(ts::test::records_consistent());
+        window.prev_wdw = wdw[h]->prev_wdw;
+        window.next_wdw = wdw[h]->next_wdw;
+        window.hidden = row.zoomed_hidden;
+        if (!row.on_zoomed) window.attr = inactive_attr;  // a window hidden keeps its attribute
+        EXPECT_TRUE(ts::test::same_window(window, *wdw[h]));
+        EXPECT_TRUE(ts::test::same_tile(tile, bottom(h)));
+        other_window.prev_wdw = wdw[other]->prev_wdw;
+        other_window.next_wdw = wdw[other]->next_wdw;
+        other_window.attr = active_attr;
+        EXPECT_TRUE(ts::test::same_window(other_window, *wdw[other]));
+        EXPECT_TRUE(ts::test::display_matches_records());
+
+        if (row.show_again) {
+            ASSERT_EQ(0, row.show_again(h));
+            EXPECT_EQ(0, zoomed);
+            EXPECT_EQ(0, wdw[h]->hidden);
+            EXPECT_EQ(10, wdw[h]->x);
+            EXPECT_EQ(5, wdw[h]->y);
+            EXPECT_EQ(30, wdw[h]->width);
+            EXPECT_EQ(8, wdw[h]->height);
+            EXPECT_TRUE(ts::test::same_tile(tile, bottom(h)));
+            EXPECT_TRUE(ts::test::display_matches_records());
+        }
+
+        // The zoom is over: the next wn_zoomw zooms the active window, and undoes that again.
+        const int16_t now_active = active_wdw;
+        const wdw_rec active_before = *wdw[now_active];
+        ASSERT_EQ(0, wn_zoomw());
+        EXPECT_EQ(1, zoomed);
+        EXPECT_EQ(1, wdw[now_active]->x);
+        EXPECT_EQ(78, wdw[now_active]->width);
+        ASSERT_EQ(0, wn_zoomw());
+        EXPECT_TRUE(ts::test::same_window(active_before, *wdw[now_active]));
+        EXPECT_EQ(0, wn_delw(h));
+        EXPECT_EQ(0, wn_delw(other));
+    }
+}
+
+// Another window hidden, shown or closed while one is zoomed leaves the zoom alone: the zoomed
+// window stays shown and active with its tiles as they were, and the other window lies under
+// it either way. So does opening or activating the zoomed window itself, which is already
+// open and active. Undoing the zoom later gives the zoomed window back exactly.
+TEST_F(Zoom, HidingShowingOrClosingAnotherWindowKeepsTheZoom) {
+    struct Row {
+        const char *what;
+        int16_t (*call)(int16_t);
+        bool on_zoomed;                      // called on the zoomed window, else on the other
+        bool other_hidden_first;             // the other window is hidden before the zoom
+        std::vector<int16_t> bottom_to_top;  // display list afterwards, 1 being the zoomed window
+        uint8_t other_hidden;                // the other window's hidden afterwards
+    };
+    const Row rows[] = {
+        {"wn_hidew hides the other window", wn_hidew, false, false, {0, 1}, 1},
+        {"wn_hidew shows the other window", wn_hidew, false, true, {0, 1}, 0},
+        {"wn_closew of the other window", wn_closew, false, false, {1}, 1},
+        {"wn_openw of the zoomed window itself", wn_openw, true, false, {0, 1}, 0},
+        {"wn_actw of the zoomed window itself", wn_actw, true, false, {0, 1}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        int16_t other = open_window(30, 100, 50, 15, 5, 20);
+        int16_t h = open_window(30, 100, 10, 5, 8, 30);
+        ts::test::fill_tile(other, 0, 'B', 0x1f);
+        if (row.other_hidden_first) {
+            ASSERT_EQ(0, wn_hidew(other));
+        }
+        wdw_rec window = *wdw[h];
+        const tile_rec tile = bottom(h);
+        ASSERT_EQ(0, wn_zoomw());
+        const wdw_rec zoomed_window = *wdw[h];
+        const tile_rec zoomed_bottom = bottom(h);
+        const std::vector<uint8_t> screen = displayed();
+
+        ASSERT_EQ(0, row.call(row.on_zoomed ? h : other));
+        EXPECT_EQ(1, zoomed);
+        EXPECT_EQ(h, active_wdw);
+        EXPECT_EQ(row.other_hidden, wdw[other]->hidden);
+        EXPECT_EQ(row.bottom_to_top, ts::test::display_order());
+        wdw_rec still_zoomed = zoomed_window;
+        still_zoomed.prev_wdw = wdw[h]->prev_wdw;
+        EXPECT_TRUE(ts::test::same_window(still_zoomed, *wdw[h]));
+        EXPECT_TRUE(ts::test::same_tile(zoomed_bottom, bottom(h)));
+        EXPECT_EQ(screen, displayed()) << ts::test::screen_dump();
+        EXPECT_TRUE(ts::test::display_matches_records());
 
         ASSERT_EQ(0, wn_zoomw());
         EXPECT_EQ(0, zoomed);
-        // The zoomed window gets its place and size back, keeping its present links.
         window.prev_wdw = wdw[h]->prev_wdw;
-        window.next_wdw = wdw[h]->next_wdw;
-        window.attr = inactive_attr;
         EXPECT_TRUE(ts::test::same_window(window, *wdw[h]));
         EXPECT_TRUE(ts::test::same_tile(tile, bottom(h)));
-        EXPECT_TRUE(ts::test::same_window(other_window, *wdw[other]));
-        // The display list, walked both ways.
-        EXPECT_EQ(row.bottom_to_top[0], first_wdw);
-        EXPECT_EQ(row.bottom_to_top[1], last_wdw);
-        EXPECT_EQ(row.bottom_to_top[1], wdw[row.bottom_to_top[0]]->next_wdw);
-        EXPECT_EQ(TS_NO_WINDOW, wdw[row.bottom_to_top[1]]->next_wdw);
-        EXPECT_EQ(row.bottom_to_top[0], wdw[row.bottom_to_top[1]]->prev_wdw);
-        EXPECT_EQ(TS_NO_WINDOW, wdw[row.bottom_to_top[0]]->prev_wdw);
+        EXPECT_TRUE(ts::test::display_matches_records());
         EXPECT_EQ(0, wn_delw(h));
         EXPECT_EQ(0, wn_delw(other));
+    }
+}
+
+// Suspending the zoomed window puts its copy, zoomed as it was, in its place as the active
+// window. Hiding that active window would pass activity on while zoomed, so it undoes the
+// zoom too, although the copy is not the window the zoom saved.
+TEST_F(Zoom, HidingTheActiveWindowUndoesAZoomSavedFromAnother) {
+    int16_t other = open_window(30, 100, 50, 15, 5, 20);
+    int16_t h = open_window(30, 100, 10, 5, 8, 30);
+    const wdw_rec window = *wdw[h];
+    ASSERT_EQ(0, wn_zoomw());
+    ASSERT_EQ(0, wn_suspendw(h));
+    const int16_t copy = active_wdw;
+    ASSERT_NE(h, copy);
+    ASSERT_EQ(1, zoomed);
+
+    ASSERT_EQ(0, wn_hidew(copy));
+    EXPECT_EQ(0, zoomed);
+    EXPECT_EQ(other, active_wdw);
+    EXPECT_EQ(window.x, wdw[h]->x);
+    EXPECT_EQ(window.y, wdw[h]->y);
+    EXPECT_EQ(window.width, wdw[h]->width);
+    EXPECT_EQ(window.height, wdw[h]->height);
+    EXPECT_TRUE(ts::test::records_consistent());
+    EXPECT_TRUE(ts::test::display_matches_records());
+}
+
+// A bad handle is refused before anything changes: the zoom, the zoomed window and the screen
+// stay as they were.
+TEST_F(Zoom, ABadHandleKeepsTheZoom) {
+    struct Op {
+        const char *name;
+        int16_t (*fn)(int16_t);
+    };
+    const Op ops[] = {{"wn_openw", wn_openw},
+                      {"wn_actw", wn_actw},
+                      {"wn_hidew", wn_hidew},
+                      {"wn_closew", wn_closew}};
+    open_window(30, 100, 50, 15, 5, 20);
+    int16_t h = open_window(30, 100, 10, 5, 8, 30);
+    ASSERT_EQ(0, wn_zoomw());
+    const wdw_rec zoomed_window = *wdw[h];
+    const tile_rec zoomed_bottom = bottom(h);
+    const std::vector<uint8_t> screen = displayed();
+    for (const Op &op : ops) {
+        for (int16_t bad : {int16_t{5}, int16_t{-1}, int16_t{TS_NO_WINDOW}}) {
+            SCOPED_TRACE(std::string(op.name) + " of handle " + std::to_string(bad));
+            int16_t result = 0;
+            std::string text = printed([&] { result = op.fn(bad); });
+            EXPECT_EQ(TS_BAD_WINDOW, result);
+            EXPECT_EQ("Passed bad window handle to " + std::string(op.name) + "\n" + kPrompt, text);
+            EXPECT_EQ(1, zoomed);
+            EXPECT_EQ(h, active_wdw);
+            EXPECT_TRUE(ts::test::same_window(zoomed_window, *wdw[h]));
+            EXPECT_TRUE(ts::test::same_tile(zoomed_bottom, bottom(h)));
+            EXPECT_EQ(screen, displayed());
+        }
     }
 }
 
@@ -385,41 +532,43 @@ TEST_F(Zoom, UndoingKeepsWhatTiesTheRecordsTogether) {
     EXPECT_EQ(11, w.height);
 }
 
-// Hiding the zoomed window passes activity on; undoing the zoom keeps it hidden.
-TEST_F(Zoom, UndoingKeepsTheZoomedWindowHidden) {
-    int16_t other = open_window(30, 100, 50, 15, 5, 20);
-    int16_t h = open_window(30, 100, 10, 5, 8, 30);
-    ASSERT_EQ(0, wn_zoomw());
-    ASSERT_EQ(0, wn_hidew(h));
-    ASSERT_EQ(other, active_wdw);
-    ASSERT_EQ(0, wn_zoomw());
-    EXPECT_EQ(0, zoomed);
-    EXPECT_EQ(1, wdw[h]->hidden);
-    EXPECT_EQ(10, wdw[h]->x);
-    EXPECT_EQ(30, wdw[h]->width);
-    for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(background_char(15, row), screen_char(15, row)) << "row " << row;
-}
-
-// The zoomed window need not be active when its tiles change: closed, there is no active
-// window at all, and the zoom is still undone, silently.
-TEST_F(Zoom, TileOperationsUndoTheZoomOfAClosedWindow) {
-    int16_t h = open_window(30, 100, 10, 5, 8, 30);
-    ASSERT_EQ(1, wn_createt(h, nullptr, 100, 30, 1, 1));
-    ASSERT_EQ(0, wn_zoomw());
-    ASSERT_EQ(0, wn_closew(h));
-    ASSERT_EQ(TS_NO_WINDOW, active_wdw);
-    int16_t result = -1;
-    std::string text = printed([&] { result = wn_openabst(h, 1, 3); });
-    EXPECT_EQ(0, result);
-    EXPECT_EQ("", text);
-    EXPECT_EQ(0, zoomed);
-    const wdw_rec &w = *wdw[h];
-    EXPECT_EQ(10, w.x);
-    EXPECT_EQ(5, w.y);
-    EXPECT_EQ(30, w.width);
-    EXPECT_EQ(8, w.height);
-    EXPECT_EQ(8, w.tiles[0]->height + 1 + w.tiles[1]->height);
+// A tile operation on a window that lost its activity while zoomed works from the window's own
+// size, silently. Closing the zoomed window undoes the zoom itself; suspending it leaves its
+// copy active in its place, and the tile operation undoes the zoom of the window it saved,
+// which is not the active one.
+TEST_F(Zoom, TileOperationsOnAWindowThatLostItsActivityWhileZoomed) {
+    struct Row {
+        const char *what;
+        int16_t (*lose_activity)(int16_t);
+        int16_t zoomed_before_tile_op;
+    };
+    const Row rows[] = {
+        {"closed", wn_closew, 0},
+        {"suspended", wn_suspendw, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        int16_t h = open_window(30, 100, 10, 5, 8, 30);
+        ASSERT_EQ(1, wn_createt(h, nullptr, 100, 30, 1, 1));
+        ASSERT_EQ(0, wn_zoomw());
+        ASSERT_EQ(0, row.lose_activity(h));
+        ASSERT_NE(h, active_wdw);
+        ASSERT_EQ(row.zoomed_before_tile_op, zoomed);
+        int16_t result = -1;
+        std::string text = printed([&] { result = wn_openabst(h, 1, 3); });
+        EXPECT_EQ(0, result);
+        EXPECT_EQ("", text);
+        EXPECT_EQ(0, zoomed);
+        const wdw_rec &w = *wdw[h];
+        EXPECT_EQ(10, w.x);
+        EXPECT_EQ(5, w.y);
+        EXPECT_EQ(30, w.width);
+        EXPECT_EQ(8, w.height);
+        EXPECT_EQ(8, w.tiles[0]->height + 1 + w.tiles[1]->height);
+        EXPECT_TRUE(ts::test::display_matches_records());
+        ts_reset();
+        ts::test::start_library();
+    }
 }
 
 }  // namespace
