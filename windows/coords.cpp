@@ -92,9 +92,13 @@ int16_t k_checkvcoord(int16_t h, int16_t t) {
     int guard = TS_MAX_TILES;
     for (uint8_t slot = start; slot != ts::core::kNoTile && guard-- > 0;) {
         tile_rec *c = ts::core::tile_at(w, slot);
-        // A closed tile is outside the chain and shows nothing, so it takes no rows or
-        // columns of the window (opening it fits it then): only its origin is fitted.
-        if (!c || c->closed) break;
+        if (!c) break;
+        // A closed tile is outside the chain: it takes no rows of the window (no open tile
+        // would give them up), but the window is still no wider than its virtual screen.
+        if (c->closed) {
+            changed |= ts::windows::fit_columns(*w, *c);
+            break;
+        }
         changed |= ts::windows::fit_rows(*w, *c, slot);
         changed |= ts::windows::fit_columns(*w, *c);
         slot = c->next_tile;

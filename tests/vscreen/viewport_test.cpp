@@ -177,59 +177,63 @@ TEST_F(ViewportTest, BadHandlesAreReportedAndChangeNothing) {
 }
 
 // A window 60 x 10 over a virtual screen as large, with a tile 1 over 20 x 10 that was opened
-// (the window narrowed to 20), closed and the window widened to 60 again. A closed tile shows
-// nothing, so moving its viewport must not narrow the window back to its 20 columns; only
-// opening it does, and then the columns given up are repainted.
-TEST_F(ViewportTest, AClosedTilesViewportNeverNarrowsTheWindow) {
-    int16_t under = open_window(23, 78, 1, 1, 23, 78, 5);  // something to show beneath
-    int16_t h = open_window(10, 60, 5, 3, 10, 60, 5);
-    ASSERT_EQ(1, wn_createt(h, nullptr, 20, 10, 1, 1));
-    ts::test::mark_columns_and_rows(h, 1);
-    ASSERT_EQ(0, wn_opent(h, 1));
-    ASSERT_EQ(20, wdw[h]->width);
-    ASSERT_EQ(0, wn_closet(h, 1));
-    ASSERT_EQ(0, wn_sizet(h, 0, 40, 0));
-    ASSERT_EQ(60, wdw[h]->width);
-    ASSERT_EQ(1, tile(h, 1).closed);
-    ASSERT_EQ(5, tile(h, 1).height);
-    ASSERT_TRUE(display_matches_records());
-
+// (the window narrowed to 20), closed and the window widened to 60 again. Moving the closed
+// tile's viewport narrows the window to its 20 columns again (a closed tile takes no rows,
+// but the window is no wider than any tile's virtual screen), and the 40 columns given up
+// are repainted from what lies beneath.
+TEST_F(ViewportTest, AClosedTilesViewportNarrowsTheWindowButTakesNoRows) {
     struct Row {
         const char *what;
         Move move;
         int16_t a, b;
-        int16_t want_result, want_col, want_row;
+        int16_t want_col, want_row;
     };
-    // The closed tile's origin is still kept in range against the window as it stands: no
-    // column to spare in 60 over 20, rows 1 to 6 of 10 for its 5 rows.
     const Row rows[] = {
-        {"locate to (1, 1)", Move::Locate, 1, 1, 0, 1, 1},
-        {"scroll by nothing", Move::Scroll, 0, 0, 0, 1, 1},
-        {"locate to its last row", Move::Locate, 1, 6, 0, 1, 6},
-        {"scroll a column right and back to row 1", Move::Scroll, 1, -5, -101, 1, 1},
-        {"locate beyond both ends", Move::Locate, 30, 30, -101, 1, 6},
+        {"locate to (1, 1)", Move::Locate, 1, 1, 1, 1},
+        {"scroll by nothing", Move::Scroll, 0, 0, 1, 1},
+        {"locate to its last row", Move::Locate, 1, 6, 1, 6},
+        {"locate beyond both ends", Move::Locate, 30, 30, 1, 6},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
+        ts_reset();
+        ts_use_memory(80, 25, 5);
+        error_flag = 0;
+        ASSERT_EQ(0, wn_init());
+        int16_t under = open_window(23, 78, 1, 1, 23, 78, 5);  // something to show beneath
+        int16_t h = open_window(10, 60, 5, 3, 10, 60, 5);
+        ASSERT_EQ(1, wn_createt(h, nullptr, 20, 10, 1, 1));
+        ts::test::mark_columns_and_rows(h, 1);
+        ASSERT_EQ(0, wn_opent(h, 1));
+        ASSERT_EQ(20, wdw[h]->width);
+        ASSERT_EQ(0, wn_closet(h, 1));
+        ASSERT_EQ(0, wn_sizet(h, 0, 40, 0));
+        ASSERT_EQ(60, wdw[h]->width);
+        ASSERT_EQ(1, tile(h, 1).closed);
+        ASSERT_EQ(5, tile(h, 1).height);
+        ASSERT_TRUE(display_matches_records());
+
         int16_t result = row.move == Move::Locate ? wn_locatevs(h, 1, row.a, row.b)
                                                   : wn_scrollvs(h, 1, row.a, row.b);
-        EXPECT_EQ(row.want_result, result);
-        EXPECT_EQ(60, wdw[h]->width);
+        EXPECT_EQ(-101, result);
+        EXPECT_EQ(20, wdw[h]->width);
         EXPECT_EQ(10, wdw[h]->height);
         EXPECT_EQ(10, tile(h, 0).height);
         EXPECT_EQ(5, tile(h, 1).height);
         EXPECT_EQ(row.want_col, tile(h, 1).view_col);
         EXPECT_EQ(row.want_row, tile(h, 1).view_row);
-        EXPECT_TRUE(display_matches_records());
-    }
+        EXPECT_TRUE(display_matches_records()) << ts::test::screen_dump();
+        // Once narrowed, the next move changes nothing more.
+        EXPECT_EQ(0, wn_scrollvs(h, 1, 0, 0));
+        EXPECT_EQ(20, wdw[h]->width);
 
-    // Opened, it narrows the window, and the 40 columns it gives up show the window beneath.
-    ASSERT_EQ(0, wn_locatevs(h, 1, 1, 1));
-    ASSERT_EQ(0, wn_opent(h, 1));
-    EXPECT_EQ(20, wdw[h]->width);
-    EXPECT_TRUE(display_matches_records());
-    EXPECT_TRUE(shows_viewport(h, 1));
-    EXPECT_EQ(under, wdw[h]->prev_wdw);
+        // Opened, it keeps the narrowed window and shows its viewport.
+        ASSERT_EQ(0, wn_opent(h, 1));
+        EXPECT_EQ(20, wdw[h]->width);
+        EXPECT_TRUE(display_matches_records());
+        EXPECT_TRUE(shows_viewport(h, 1));
+        EXPECT_EQ(under, wdw[h]->prev_wdw);
+    }
 }
 
 // However a tile came to show more than its virtual screen has (here its record is made

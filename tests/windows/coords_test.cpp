@@ -217,27 +217,28 @@ TEST_F(CoordinateChecks, TilesAboveTheGivenOneAreNotExamined) {
     });
 }
 
-// A closed tile is outside the chain and shows nothing: started at it, the check neither
-// narrows the window to its virtual screen nor takes rows for it, and only brings its origin
-// into range against the window as it stands. The window: 40 wide, one open tile of 6 rows
-// over 40 x 20 in slot 0; the closed tile in slot 1.
-TEST_F(CoordinateChecks, AClosedTileTakesNoRowsOrColumns) {
+// A closed tile is outside the chain: started at it, the check takes no rows for it (no open
+// tile would give them up), but still keeps the window no wider than its virtual screen, and
+// brings its origin into range against the window's width as it is then. The window: 40
+// wide, one open tile of 6 rows over 42 x 20 in slot 0; the closed tile in slot 1.
+TEST_F(CoordinateChecks, AClosedTileTakesNoRowsButNarrowsTheWindow) {
     struct Row {
         const char *what;
         int16_t border;
         TileIn closed;
-        int16_t want_view_col, want_view_row, want_result;
+        int16_t want_width, want_view_col, want_view_row, want_result;
     };
     const Row rows[] = {
-        {"framed, the closed tile narrower than the window", 5, {5, 20, 10}, 1, 1, 0},
-        {"frameless, the closed tile narrower than the window", 0, {5, 20, 10}, 1, 1, 0},
-        {"the closed tile taller than its virtual screen", 5, {8, 40, 3}, 1, 1, 0},
-        {"frameless, the closed tile taller than its virtual screen", 0, {8, 42, 3}, 1, 1, 0},
-        {"narrower, with an origin to the right: pulled back to 1", 5, {5, 20, 10, 4, 2}, 1, 2, 1},
-        {"origin (0, 0) becomes (1, 1)", 5, {5, 100, 10, 0, 0}, 1, 1, 1},
-        {"origin beyond the last view against the window's width", 5, {5, 100, 10, 70, 9},
+        {"framed, the closed tile narrower than the window", 5, {5, 20, 10}, 20, 1, 1, 1},
+        {"frameless, the closed tile narrower than the window", 0, {5, 20, 10}, 18, 1, 1, 1},
+        {"the closed tile taller than its virtual screen", 5, {8, 40, 3}, 40, 1, 1, 0},
+        {"frameless, the closed tile taller than its virtual screen", 0, {8, 42, 3}, 40, 1, 1, 0},
+        {"narrower, with an origin to the right: pulled back to 1", 5, {5, 20, 10, 4, 2}, 20, 1,
+         2, 1},
+        {"origin (0, 0) becomes (1, 1)", 5, {5, 100, 10, 0, 0}, 40, 1, 1, 1},
+        {"origin beyond the last view against the window's width", 5, {5, 100, 10, 70, 9}, 40,
          61, 6, 1},
-        {"origin on the last view stays", 5, {5, 100, 10, 61, 6}, 61, 6, 0},
+        {"origin on the last view stays", 5, {5, 100, 10, 61, 6}, 40, 61, 6, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -256,7 +257,7 @@ TEST_F(CoordinateChecks, AClosedTileTakesNoRowsOrColumns) {
         closed.view_row = row.closed.view_row;
         tile_rec *t = put_tile(0, 1, closed);
         EXPECT_EQ(row.want_result, k_checkvcoord(0, 1));
-        EXPECT_EQ(40, w->width);
+        EXPECT_EQ(row.want_width, w->width);
         EXPECT_EQ(6, w->height);
         EXPECT_EQ(6, w->tiles[0]->height);
         EXPECT_EQ(row.closed.height, t->height);

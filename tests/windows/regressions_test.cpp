@@ -116,8 +116,8 @@ TEST_F(Regressions, DeletingASuspendedTilesCopyForgetsTheCopy) {
 // k_checkvcoord fitted a closed tile as if it were in the chain: a closed copy of a framed
 // window's tile, its virtual screen exactly as tall as the tile, is one row short in a
 // frameless window, and scrolling it took that row off the frameless window's height
-// although no open tile gave it up.
-TEST_F(Regressions, FittingAClosedTileLeavesTheWindowAlone) {
+// although no open tile gave it up. (The window is still narrowed to the copy's columns.)
+TEST_F(Regressions, FittingAClosedTileTakesNoRowsOfTheWindow) {
     int16_t framed = wn_createw(10, 40, 2, 2, 1, 1, 10, 40, 0, 5, "A", nullptr);
     int16_t frameless = wn_createw(30, 60, 5, 3, 1, 1, 15, 50, 0, 0, "B", nullptr);
     ASSERT_GE(framed, 0);
@@ -126,7 +126,9 @@ TEST_F(Regressions, FittingAClosedTileLeavesTheWindowAlone) {
     int16_t copy = wn_copyt(framed, 0, frameless);
     ASSERT_GT(copy, 0);
     ASSERT_EQ(1, wdw[frameless]->tiles[copy]->closed);
-    const int16_t height = wdw[frameless]->height, width = wdw[frameless]->width;
+    const int16_t height = wdw[frameless]->height;
+    const int16_t width = static_cast<int16_t>(wdw[frameless]->tiles[copy]->vs_cols - 2);
+    ASSERT_LT(width, wdw[frameless]->width);
     struct Case {
         const char *label;
         int16_t (*call)(int16_t, int16_t);
