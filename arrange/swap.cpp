@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "arrange/swap.h"
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
@@ -130,6 +131,23 @@ void clamp_all_viewports(int16_t h) noexcept {
     core::for_each_open_tile(*w, [w](uint8_t t, tile_rec &tile) { clamp_viewport(*w, tile, t); });
 }
 
+void swap_windows(int16_t a, int16_t b) noexcept {
+    wdw_rec *wa = core::window_at(a), *wb = core::window_at(b);
+    if (!wa || !wb) return;
+    core::Rect r = {std::min(wa->x, wb->x), std::min(wa->y, wb->y),
+                    std::max(core::frame_rect(*wa).right, core::frame_rect(*wb).right),
+                    std::max(core::frame_rect(*wa).bottom, core::frame_rect(*wb).bottom)};
+    if (a != b) {
+        relink_windows(a, b);
+        swap_role(active_wdw, a, b);
+        swap_role(first_wdw, a, b);
+        swap_role(last_wdw, a, b);
+    }
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(r.left, r.top, r.right, r.bottom);
+}
+
 }  // namespace ts::arrange
 
 namespace arrange = ts::arrange;
@@ -141,18 +159,12 @@ int16_t wn_swapw(int16_t a, int16_t b) {
     TS_ENTRY;
     wdw_rec *wa = ts::core::window_at(a), *wb = ts::core::window_at(b);
     if (!wa || !wb) return fail(TS_BAD_WINDOW, arrange::kSwapwIndex);
-    ts::core::Rect r = {std::min(wa->x, wb->x), std::min(wa->y, wb->y),
-                        std::max(ts::core::frame_rect(*wa).right, ts::core::frame_rect(*wb).right),
-                        std::max(ts::core::frame_rect(*wa).bottom, ts::core::frame_rect(*wb).bottom)};
+    // The swap may hide the zoomed window or give its activity away: undone first.
     if (a != b) {
-        arrange::relink_windows(a, b);
-        arrange::swap_role(active_wdw, a, b);
-        arrange::swap_role(first_wdw, a, b);
-        arrange::swap_role(last_wdw, a, b);
+        arrange::undo_zoom_of(a);
+        arrange::undo_zoom_of(b);
     }
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(r.left, r.top, r.right, r.bottom);
+    arrange::swap_windows(a, b);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Suspension: a suspended window (or tile) is swapped with a copy of itself, so the screen
 // keeps showing it as it was while the application writes into the real one off screen.
 // Each call toggles: the second one swaps back and deletes the copy.
+#include "arrange/swap.h"
 #include "core/api.h"
 #include "core/handles.h"
 #include "core/report.h"
@@ -59,7 +60,7 @@ int16_t wn_suspendw(int16_t w) {
         int16_t copy = rec->susp_wdw;
         rec->susp_wdw = 0;
         if (ts::core::window_at(copy)) {
-            wn_swapw(w, copy);
+            ts::arrange::swap_windows(w, copy);
             wn_delw(copy);
         }
         return 0;
@@ -68,7 +69,7 @@ int16_t wn_suspendw(int16_t w) {
     if (copy < 0) return copy;
     wdw[copy]->susp_wdw = 0;  // the copy itself is not suspended
     rec->susp_wdw = copy;
-    wn_swapw(w, copy);
+    ts::arrange::swap_windows(w, copy);
     return 0;
 }
 

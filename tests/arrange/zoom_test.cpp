@@ -347,6 +347,45 @@ TEST_F(Zoom, HidingClosingItOrActivatingAnotherUndoesTheZoomFirst) {
     }
 }
 
+// Swapping the zoomed window with another hands its place in the list, its shown state or
+// its activity to that window: the zoom is undone first, whichever side it is on.
+TEST_F(Zoom, SwappingTheZoomedWindowUndoesTheZoomFirst) {
+    struct Row {
+        const char *what;
+        bool zoomed_first;  // the zoomed window is wn_swapw's first argument
+        bool other_open;    // the other window is open, else created and never opened
+    };
+    const Row rows[] = {
+        {"with an open window, zoomed one first", true, true},
+        {"with an open window, zoomed one second", false, true},
+        {"with a window never opened", true, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        int16_t other = row.other_open
+                            ? open_window(30, 100, 50, 15, 5, 20)
+                            : wn_createw(30, 100, 50, 15, 1, 1, 5, 20, 0, 5, nullptr, nullptr);
+        int16_t h = open_window(30, 100, 10, 5, 8, 30);
+        ASSERT_GE(other, 0);
+        ts::test::fill_tile(other, 0, 'B', 0x1f);
+        ts::test::fill_tile(h, 0, 'Z', 0x2f);
+        const tile_rec tile = bottom(h);
+        ASSERT_EQ(0, wn_zoomw());
+
+        ASSERT_EQ(0, row.zoomed_first ? wn_swapw(h, other) : wn_swapw(other, h));
+        EXPECT_EQ(0, zoomed);
+        EXPECT_EQ(10, wdw[h]->x);
+        EXPECT_EQ(5, wdw[h]->y);
+        EXPECT_EQ(30, wdw[h]->width);
+        EXPECT_EQ(8, wdw[h]->height);
+        EXPECT_TRUE(ts::test::same_tile(tile, bottom(h)));
+        EXPECT_TRUE(ts::test::records_consistent());
+        EXPECT_TRUE(ts::test::display_matches_records());
+        EXPECT_EQ(0, wn_delw(h));
+        EXPECT_EQ(0, wn_delw(other));
+    }
+}
+
 // Another window hidden, shown or closed while one is zoomed leaves the zoom alone: the zoomed
 // window stays shown and active with its tiles as they were, and the other window lies under
 // it either way. So does opening or activating the zoomed window itself, which is already
