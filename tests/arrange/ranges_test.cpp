@@ -353,8 +353,8 @@ TEST_F(RangeOps, MoveUndoesAZoomFirst) {
 }
 
 TEST_F(RangeOps, ZoomIsUndoneSilentlyWhenNoWindowIsActive) {
-    // The zoomed window was closed while zoomed, so no window is active any more: undoing
-    // the zoom must not be refused with a report about the active window.
+    // The zoomed window was closed while zoomed (which undoes the zoom), so no window is
+    // active any more: a range operation must not report anything about the active window.
     const struct {
         const char *what;
         std::function<int16_t()> call;
