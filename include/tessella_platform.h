@@ -11,9 +11,30 @@
 extern "C" {
 #endif
 
-/* Platform choice, made before wn_init. Both return 0, or -3 after wn_init (until ts_reset). */
+/* Platform choice, made before wn_init. Both return 0, or -3 after wn_init (until ts_reset).
+ *
+ * ts_use_terminal: the real terminal: standard input and output when both are terminals,
+ * else the controlling terminal (/dev/tty, opened for the screen and the keys and closed at
+ * ts_reset or exit), so that standard output stays the program's own when it is redirected;
+ * without a controlling terminal, standard output when it is a terminal, else standard input
+ * and output as they are.
+ * ts_use_memory: a headless screen of that many columns and rows (the ts_mem_ controls).
+ *
+ * Without either call, the first use of the library chooses: the terminal when there is one
+ * (as ts_use_terminal finds it) whose type ($TERM) can place the cursor, else the memory
+ * platform on 80 x 25 colour. The environment variable TESSELLA_SCREEN changes that default:
+ * "memory" always takes the memory platform; "terminal" takes any terminal there is, and the
+ * memory platform only when there is no terminal at all; any other value is ignored. An
+ * explicit call is never overridden. */
 TS_API int16_t ts_use_terminal(void);
 TS_API int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits);
+
+/* Which platform is in use: TS_PLATFORM_NONE before the choice is made (asking does not
+ * make it), TS_PLATFORM_MEMORY or TS_PLATFORM_TERMINAL after. */
+#define TS_PLATFORM_NONE 0
+#define TS_PLATFORM_MEMORY 1
+#define TS_PLATFORM_TERMINAL 2
+TS_API int16_t ts_platform_in_use(void);
 
 /* Terminal settings, made before wn_init; 0, or -3 after wn_init (until ts_reset).
  * fit_screen: size the screen to the terminal instead of 80 x 25 (or ega_mlines rows).

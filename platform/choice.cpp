@@ -17,14 +17,26 @@ int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits) {
     return 0;
 }
 
-// The terminal on standard input and output. Chosen even when they are not terminals (a
-// pipe, a file): the terminal settings are then left alone.
+// The real terminal: standard input and output when both are terminals, else the
+// controlling terminal, else standard output. Chosen even when there is no terminal at all
+// (the program asked for it): it then writes to standard output as it is, and the terminal
+// settings are left alone.
 int16_t ts_use_terminal(void) {
     namespace term = ts::platform::terminal;
     if (ts::core::started) return -3;
-    term::start(term::Options{});
+    term::start_on_terminal();
     ts::platform::select(term::backend());
     return 0;
+}
+
+// Which backend is in use, without making the choice.
+int16_t ts_platform_in_use(void) {
+    namespace p = ts::platform;
+    if (!p::chosen()) return TS_PLATFORM_NONE;
+    const p::Backend *in_use = &p::current();
+    if (in_use == &p::memory::backend()) return TS_PLATFORM_MEMORY;
+    if (in_use == &p::terminal::backend()) return TS_PLATFORM_TERMINAL;
+    return TS_PLATFORM_NONE;
 }
 
 int16_t ts_terminal_fit_screen(int16_t on) {

@@ -2,6 +2,8 @@
 // through the backend chosen once (ts_use_memory, ts_use_terminal, or the default).
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/memory_backend.h"
@@ -14,16 +16,35 @@ namespace {
 
 const Backend *chosen_backend = nullptr;
 
-// Without a choice the library runs on the terminal when standard output is one that can
-// show a screen, else headless on a standard 80 x 25 colour screen.
+// What the environment variable TESSELLA_SCREEN asks of the default choice: "memory" or
+// "terminal"; anything else (or nothing) leaves the default alone.
+enum class Wish { none, memory, terminal };
+
+Wish screen_wish() noexcept {
+    const char *value = std::getenv("TESSELLA_SCREEN");
+    if (!value) return Wish::none;
+    if (std::strcmp(value, "memory") == 0) return Wish::memory;
+    if (std::strcmp(value, "terminal") == 0) return Wish::terminal;
+    return Wish::none;
+}
+
+// Without a choice the library runs on the real terminal (standard input and output, else
+// the controlling terminal) when there is one whose type can show a screen, else headless on
+// a standard 80 x 25 colour screen. TESSELLA_SCREEN=memory always takes the memory screen;
+// TESSELLA_SCREEN=terminal takes any terminal there is, whatever its type, and the memory
+// screen only when there is none at all.
 const Backend &choose_default() noexcept {
-    if (terminal::wanted()) {
-        terminal::start(terminal::Options{});
-        chosen_backend = &terminal::backend();
-    } else {
-        memory::start(80, 25, 5);
-        chosen_backend = &memory::backend();
+    Wish wish = screen_wish();
+    if (wish != Wish::memory) {
+        bool found = terminal::start_on_terminal();
+        if (found && (wish == Wish::terminal || terminal::type_can_show_screen())) {
+            chosen_backend = &terminal::backend();
+            return *chosen_backend;
+        }
+        terminal::release();
     }
+    memory::start(80, 25, 5);
+    chosen_backend = &memory::backend();
     return *chosen_backend;
 }
 
@@ -33,9 +54,17 @@ const Backend &current() noexcept { return chosen_backend ? *chosen_backend : ch
 
 bool chosen() noexcept { return chosen_backend != nullptr; }
 
-void select(const Backend &backend) noexcept { chosen_backend = &backend; }
+// A controlling terminal opened for the terminal backend is closed as soon as another
+// backend is chosen or the choice is forgotten.
+void select(const Backend &backend) noexcept {
+    if (&backend != &terminal::backend()) terminal::release();
+    chosen_backend = &backend;
+}
 
-void unselect() noexcept { chosen_backend = nullptr; }
+void unselect() noexcept {
+    terminal::release();
+    chosen_backend = nullptr;
+}
 
 void vio_get_buf(uint8_t **address, uint16_t *length) noexcept {
     current().vio_get_buf(address, length);

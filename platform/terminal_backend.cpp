@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/settings.h"
+#include "platform/terminal_device.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_kernel.h"
 #include "platform/terminal_output.h"
@@ -412,7 +413,28 @@ void start(const Options &options) noexcept {
 
 const Backend &backend() noexcept { return kBackend; }
 
-bool wanted() noexcept { return isatty(1) && !cannot_address(nullptr); }
+bool start_on_terminal() noexcept {
+    static bool exit_hook = false;
+    if (session::is_open()) session::close();
+    device::Descriptors found = device::find();
+    if (!exit_hook) exit_hook = std::atexit([] { release(); }) == 0;
+    Options options;
+    options.in_fd = found.in_fd;
+    options.out_fd = found.out_fd;
+    start(options);
+    return found.terminal;
+}
+
+void release() noexcept {
+    if (!device::holds_tty()) return;
+    if (session::is_open()) {
+        output().flush();
+        session::close();
+    }
+    device::release();
+}
+
+bool type_can_show_screen() noexcept { return !cannot_address(nullptr); }
 
 bool locale_is_utf8() noexcept {
     for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {

@@ -27,8 +27,20 @@ void start(const Options &options) noexcept;
 
 const Backend &backend() noexcept;
 
-// Whether standard output is a terminal that can show a screen: the default choice.
-bool wanted() noexcept;
+// Starts a fresh terminal backend on the real terminal (device::find: standard input and
+// output when both are terminals, else the controlling terminal, else standard output) with
+// the type $TERM and the locale's character set. False when no terminal was found: the
+// backend then runs on standard input and output as they are. A session still open is
+// closed first, and a controlling terminal opened before is closed.
+bool start_on_terminal() noexcept;
+
+// Closes the controlling terminal that start_on_terminal opened, giving the terminal back
+// first when a session is still open on it; nothing when none is held. Also at exit.
+void release() noexcept;
+
+// Whether the terminal type ($TERM) can show a screen (it can place the cursor): the
+// default choice takes the terminal only then.
+bool type_can_show_screen() noexcept;
 
 // Whether the locale's character set is UTF-8 (LC_ALL, LC_CTYPE, LANG, then the C library's
 // idea of it); the program's locale is left as it was.

@@ -72,8 +72,9 @@ int main(int argc, char **argv) {
         fputs("tessella-demo: cannot start the screen\n", stderr);
         return 1;
     }
-    /* Without a terminal the library runs on its memory screen: then the demo runs as in
-     * headless mode, and ends when its (empty) script has run out. */
+    /* Without a terminal (or with TESSELLA_SCREEN=memory) the library runs on its memory
+     * screen: then the demo runs as in headless mode, and ends when its (empty) script has
+     * run out. */
     if (ts_mem_cells()) d.headless = 1;
     if (d.headless && d.script && !demo_load_script(d.script)) {
         fprintf(stderr, "tessella-demo: cannot read %s\n", d.script);

@@ -606,6 +606,7 @@ TEST_F(Zoom, TileOperationsOnAWindowThatLostItsActivityWhileZoomed) {
         EXPECT_EQ(8, w.tiles[0]->height + 1 + w.tiles[1]->height);
         EXPECT_TRUE(ts::test::display_matches_records());
         ts_reset();
+        ASSERT_EQ(0, ts_use_memory(80, 25, 5));  // never the default: it may be a terminal
         ts::test::start_library();
     }
 }

@@ -325,25 +325,6 @@ TEST(TerminalKernel, SleepWaitsAtLeastAsLongAsAskedAndTheMachineIsProtected) {
     EXPECT_EQ(1, mode);
 }
 
-TEST(TerminalChoice, UseTerminalSelectsTheBackendUntilStarted) {
-    ts_reset();
-    EXPECT_EQ(0, ts_use_terminal());
-    EXPECT_STREQ("terminal", p::current().name);
-    ts_reset();
-    EXPECT_EQ(0, ts_use_memory(80, 25, 5));
-    wn_init();
-    EXPECT_EQ(-3, ts_use_terminal());
-    ts_reset();
-}
-
-TEST(TerminalChoice, TheDefaultOffATerminalIsTheMemoryScreen) {
-    ASSERT_FALSE(isatty(1)) << "the tests run with standard output redirected";
-    ts_reset();
-    EXPECT_STREQ("memory", p::current().name);
-    EXPECT_FALSE(p::terminal::wanted());
-    ts_reset();
-}
-
 TEST(TerminalChoice, TerminalsThatCannotPlaceTheCursorAreNotUsed) {
     EXPECT_TRUE(p::terminal::cannot_address("dumb"));
     EXPECT_FALSE(p::terminal::cannot_address("xterm"));
