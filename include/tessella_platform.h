@@ -1,6 +1,7 @@
 /*
- * tessella_platform.h - the extensions of Tessella: the choice of platform, the reset that
- * ends a use of the library, and the controls of the headless memory platform.
+ * tessella_platform.h - the extensions of Tessella: the choice of platform and the terminal
+ * settings, job control, UTF-8 text as screen characters, the reset that ends a use of the
+ * library, and the controls of the headless memory platform.
  */
 #ifndef TESSELLA_PLATFORM_H
 #define TESSELLA_PLATFORM_H
