@@ -213,12 +213,14 @@ TEST_F(TmuxPane, CtrlZSuspendsAndFgRepaintsThePicture) {
 
     run(tmux("send-keys C-z"));
     ASSERT_TRUE(wait_for([&] { return prompts() == 2; })) << "the shell prompts again:\n" << capture();
+    ASSERT_TRUE(wait_for([&] { return flags() == "0 1 0 0\n"; }));
     std::string shell = capture();
     EXPECT_NE(std::string::npos, shell.find("Stopped")) << shell;
     EXPECT_EQ(std::string::npos, shell.find("Press keys")) << "the main screen is shown:\n" << shell;
     EXPECT_EQ("0 1 0 0\n", flags()) << "alternate screen, cursor, keypad, mouse";
-    run(tmux("send-keys 'stty -a | grep -o \" icanon\"' Enter"));
-    EXPECT_TRUE(wait_for([&] { return capture().find(" icanon") != std::string::npos; }))
+    // The answer is computed, so that the command's own echo cannot pass for it.
+    run(tmux("send-keys 'stty -a | grep -q \" icanon\" && echo COOKED-$((6*7))' Enter"));
+    EXPECT_TRUE(wait_for([&] { return capture().find("COOKED-42") != std::string::npos; }))
         << "the shell has line editing:\n" << capture();
 
     run(tmux("send-keys fg Enter"));
@@ -236,7 +238,7 @@ TEST_F(TmuxPane, CtrlZSuspendsAndFgRepaintsThePicture) {
     EXPECT_TRUE(wait_for([&] { return capture().find("Key 2D78") != std::string::npos; }))
         << "the program draws again:\n" << capture();
     kill(program_pid(), SIGTERM);
-    EXPECT_TRUE(wait_for([&] { return prompts() >= 3; })) << capture();
+    EXPECT_TRUE(wait_for([&] { return prompts() >= 4; })) << capture();
     EXPECT_EQ("0 1 0 0\n", flags()) << "alternate screen, cursor, keypad, mouse";
 }
 
