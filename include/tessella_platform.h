@@ -1,6 +1,7 @@
 /*
- * tessella_platform.h - the extensions of Tessella: the choice of platform, the reset that
- * ends a use of the library, and the controls of the headless memory platform.
+ * tessella_platform.h - the extensions of Tessella: the choice of platform and the terminal
+ * settings, job control, UTF-8 text as screen characters, the reset that ends a use of the
+ * library, and the controls of the headless memory platform.
  */
 #ifndef TESSELLA_PLATFORM_H
 #define TESSELLA_PLATFORM_H
@@ -41,6 +42,22 @@ TS_API int16_t ts_platform_in_use(void);
  * utf8_ansi: under update method 3, write each character as its UTF-8 form. */
 TS_API int16_t ts_terminal_fit_screen(int16_t on);
 TS_API int16_t ts_terminal_utf8_ansi(int16_t on);
+
+/* Job control, on by default; may be changed at any time; returns 0. While on, the
+ * terminal's suspend key (Ctrl-Z unless stty says otherwise) is not a keystroke: the
+ * terminal is given back and the program stops as on SIGTSTP (a handler the program
+ * installed for SIGTSTP runs instead of the stop); when continued, the terminal is taken
+ * again and repainted whole. While off, Ctrl-Z arrives as the key 0x2C1A. Ctrl-C is always
+ * the key 0x2E03. */
+TS_API int16_t ts_terminal_job_control(int16_t on);
+
+/* UTF-8 text as code page 437: writes at most n bytes to dst, always ending them with a NUL
+ * when n >= 1, so at most n - 1 characters; n = strlen(src) + 1 always has room for all of
+ * them. Each character that code page 437 has becomes its byte; any other, and each byte
+ * that is not part of a valid UTF-8 sequence, becomes '?'. src ends at its NUL (NULL is
+ * empty). Returns the number of characters written (the NUL not counted), or -3 when n < 0
+ * or dst is NULL with n > 0. */
+TS_API int16_t ts_utf8_to_cp437(uint8_t *dst, const char *src, int16_t n);
 
 /* Input: 1 when a keystroke is waiting (it stays queued for kb_getxc), else 0. Lets an
  * application wait for either a key or a mouse click (kb_mouseclicks). */

@@ -1,4 +1,5 @@
-// ts_use_memory and ts_use_terminal: the choice of platform, made before wn_init.
+// ts_use_memory and ts_use_terminal: the choice of platform, made before wn_init; the
+// terminal settings.
 #include "core/state.h"
 #include "platform/memory_backend.h"
 #include "platform/platform.h"
@@ -48,6 +49,13 @@ int16_t ts_terminal_fit_screen(int16_t on) {
 int16_t ts_terminal_utf8_ansi(int16_t on) {
     if (ts::core::started) return -3;
     ts::platform::settings.utf8_ansi = on != 0;
+    return 0;
+}
+
+// Read each time the suspend key is decoded, never by a signal handler: changing it while
+// the library runs is safe.
+int16_t ts_terminal_job_control(int16_t on) {
+    ts::platform::settings.job_control = on != 0;
     return 0;
 }
 

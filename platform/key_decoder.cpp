@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder_table.h"
+#include "platform/utf8.h"
 
 namespace ts::platform::terminal {
 
@@ -86,15 +87,6 @@ uint16_t alt_code(AsciiKey k) {
 bool is_lower(uint32_t c) { return c >= 'a' && c <= 'z'; }
 bool is_letter(uint32_t c) { return is_lower(c) || (c >= 'A' && c <= 'Z'); }
 
-// The screen character of a Unicode code point beyond ASCII, or 0 when it has none.
-uint8_t cp437_of(uint32_t c) {
-    for (int i = 1; i < 256; ++i) {
-        if (i >= 0x20 && i < 0x7F) continue;
-        if (cp437_to_unicode(static_cast<uint8_t>(i)) == c) return static_cast<uint8_t>(i);
-    }
-    return 0;
-}
-
 // A printable ASCII character typed with `mods`.
 Decoded printable_key(uint32_t c, uint8_t mods, size_t length) {
     if ((mods & kModShift) && is_lower(c)) c -= 0x20;
@@ -120,29 +112,19 @@ Decoded char_key(uint32_t c, uint8_t mods, size_t length) {
         if (k.ch == c) return key_result(pick(k.codes, mods), shift_bits(mods), length);
     if (c < 0x20) return control_byte_key(c, mods, length);
     if (c < 0x7F) return printable_key(c, mods, length);
-    uint8_t ch = cp437_of(c);
-    if (!ch) return rejected(length);
-    return key_result(ch, shift_bits(mods), length);
-}
-
-// How many bytes a UTF-8 sequence with lead byte `lead` has, 0 when it cannot start one.
-size_t utf8_length(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
+    int16_t ch = unicode_to_cp437(c);  // beyond ASCII: the same mapping as ts_utf8_to_cp437
+    if (ch <= 0) return rejected(length);
+    return key_result(static_cast<uint16_t>(ch), shift_bits(mods), length);
 }
 
 Decoded utf8_key(const uint8_t *b, size_t n, bool final) {
-    size_t need = utf8_length(b[0]);
-    if (!need) return rejected(1);
-    uint32_t c = b[0] & (0x7F >> need);
-    for (size_t i = 1; i < need; ++i) {
-        if (i >= n) return final ? rejected(n) : need_more();
-        if ((b[i] & 0xC0) != 0x80) return rejected(i);
-        c = c << 6 | (b[i] & 0x3F);
+    Utf8Char c = next_utf8(b, n);
+    switch (c.status) {
+        case Utf8Status::incomplete: return final ? rejected(n) : need_more();
+        case Utf8Status::invalid: return rejected(c.length);  // what follows is kept
+        case Utf8Status::complete: break;
     }
-    return char_key(c, 0, need);
+    return char_key(c.code_point, 0, c.length);
 }
 
 // A key that does not start with Esc.

@@ -112,12 +112,21 @@ void size_model() {
     if (cols != state.screen.cols() || rows != state.screen.rows()) state.screen.resize(cols, rows);
 }
 
+// The suspend key under job control: what is buffered goes out first, so that nothing of
+// the picture follows the terminal given back; the repaint comes with the next present.
+bool suspend_for_job_control() {
+    if (!settings.job_control) return false;
+    output().flush();
+    return session::suspend();
+}
+
 void open_session() {
     if (session::is_open()) return;
     output().flush();
     size_model();
     update_session_strings();
     session::open(state.options.signals);
+    input::set_suspend_key(session::suspend_char(), suspend_for_job_control);
     uint16_t cols = 0, rows = 0;
     terminal_size(&cols, &rows);
     state.screen.set_terminal_size(cols, rows);

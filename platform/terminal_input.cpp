@@ -33,6 +33,8 @@ std::deque<KeyInfo> keys;
 std::deque<MouseEvent> mouse;
 uint8_t buttons_held = 0;
 uint16_t latest_shift = 0;
+int suspend_byte = -1;
+bool (*suspend_handler)() = nullptr;
 
 void queue_key(const Decoded &d) {
     latest_shift = d.shift;
@@ -52,13 +54,18 @@ void queue_mouse(const Decoded &d) {
     mouse.push_back(MouseEvent{fs, now_ms(), d.mouse.row, d.mouse.col});
 }
 
+// Whether the key of `length` bytes at `at` is the suspend key and its handler took it.
+bool taken_by_suspend(const uint8_t *at, size_t length) {
+    return suspend_handler && length == 1 && at[0] == suspend_byte && suspend_handler();
+}
+
 // Decodes what the buffer holds; `final` decides an unfinished sequence as it stands.
 void decode(bool final) {
     size_t used = 0;
     while (used < held_bytes) {
         Decoded d = decode_input(bytes + used, held_bytes - used, final, utf8_input);
         if (d.outcome == Outcome::need_more) break;
-        if (d.outcome == Outcome::key) queue_key(d);
+        if (d.outcome == Outcome::key && !taken_by_suspend(bytes + used, d.length)) queue_key(d);
         if (d.outcome == Outcome::mouse) queue_mouse(d);
         used += d.length;
     }
@@ -113,6 +120,13 @@ void configure(int fd, bool utf8) noexcept {
     mouse.clear();
     buttons_held = 0;
     latest_shift = 0;
+    suspend_byte = -1;
+    suspend_handler = nullptr;
+}
+
+void set_suspend_key(int byte, bool (*handler)()) noexcept {
+    suspend_byte = byte;
+    suspend_handler = handler;
 }
 
 void poll_now() noexcept {

@@ -16,6 +16,11 @@ inline constexpr int kEscWaitMs = 40;
 // Reads from `fd`; characters beyond ASCII arrive in UTF-8 when `utf8`. Empties everything.
 void configure(int fd, bool utf8) noexcept;
 
+// A byte that, read by itself, is offered to `handler` before it becomes a keystroke: when
+// the handler returns true, it is not queued. -1 (or a null handler) for none. Kept until
+// the next configure.
+void set_suspend_key(int byte, bool (*handler)()) noexcept;
+
 // Takes what has arrived, without waiting.
 void poll_now() noexcept;
 // Waits until a keystroke is queued or input has ended. `on_wake` runs whenever a signal

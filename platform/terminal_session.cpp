@@ -290,4 +290,37 @@ unsigned take_events() noexcept {
 
 void post_event(unsigned event) noexcept { post(event); }
 
+int suspend_char() noexcept {
+    if (!have_saved || !(saved.c_lflag & ISIG)) return -1;
+    cc_t c = saved.c_cc[VSUSP];
+    return c == _POSIX_VDISABLE ? -1 : c;
+}
+
+bool suspend() noexcept {
+    if (!open_flag) return false;
+    struct sigaction now {};
+    if (sigaction(SIGTSTP, nullptr, &now) != 0) return false;
+    bool plain = !(now.sa_flags & SA_SIGINFO);
+    if (plain && now.sa_handler == SIG_IGN) return true;  // the key is swallowed, as a stop
+    bool mine = plain && now.sa_handler == on_stop;    // on_stop gives back and takes again
+    if (!mine) {
+        SignalsHeld held;
+        give_back_now();
+        given_back = 1;
+    }
+    sigset_t only, before;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    raise(SIGTSTP);  // the process stops here, or the program's handler runs
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    SignalsHeld held;
+    if (given_back && open_flag) {  // unless a SIGCONT handler took the terminal already
+        take_again_now();
+        given_back = 0;
+        post(kContinued);
+    }
+    return true;
+}
+
 }  // namespace ts::platform::terminal::session

@@ -41,4 +41,14 @@ unsigned take_events() noexcept;
 // Leaves an event as a handler would (for tests and for the backend itself).
 void post_event(unsigned event) noexcept;
 
+// The terminal's suspend character (VSUSP, Ctrl-Z unless stty changed it) as the settings
+// found at open had it; -1 when there are none, when they had the signal keys off or the
+// character disabled.
+int suspend_char() noexcept;
+// Job control from the suspend key: gives the terminal back and raises SIGTSTP, and when
+// the process goes on takes the terminal again and leaves kContinued. With the library's
+// own handler installed, that handler does it; with the program's, the handler runs with
+// the terminal given back; with SIGTSTP ignored nothing happens. False when not open.
+bool suspend() noexcept;
+
 }  // namespace ts::platform::terminal::session

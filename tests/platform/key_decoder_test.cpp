@@ -215,6 +215,39 @@ TEST(KeyDecoder, CharactersBeyondAscii) {
     EXPECT_EQ(1u, broken.length);  // the 'a' after it is kept
 }
 
+// Typed UTF-8 becomes code page 437 through the same lookup as ts_utf8_to_cp437; what the
+// code page lacks, and what is not UTF-8, is no key (the bytes are dropped, what follows kept).
+TEST(KeyDecoder, TypedUtf8BecomesCodePage437) {
+    expect_keys({
+        {"\xce\xb1", 0x00E0, 0},      {"\xce\xa3", 0x00E4, 0},      // α Σ
+        {"\xe2\x94\x82", 0x00B3, 0},  {"\xe2\x94\x8c", 0x00DA, 0},  // │ ┌
+        {"\xe2\x96\x88", 0x00DB, 0},  {"\xe2\x96\x91", 0x00B0, 0},  // █ ░
+        {"\xc2\xa0", 0x00FF, 0},      {"\xce\xb2", 0x00E1, 0},      // no-break space, β as ß
+        {"\xe2\x8c\x82", 0x007F, 0},  {"\xe2\x98\xba", 0x0001, 0},  // ⌂ ☺
+        {"\x1b[233u", 0x0082, 0},                                   // é as a code point form
+    });
+    const struct {
+        const char *bytes;
+        size_t dropped;
+    } rejected[] = {
+        {"\xe2\x82\xac", 3},      // € is not in code page 437
+        {"\xf0\x9f\x98\x80", 4},  // nor an emoji
+        {"\xc0\xaf", 1},          // an overlong '/', then a lone continuation byte
+        {"\xe0\x80\xaf", 1},      // an overlong form of three bytes
+        {"\xed\xa0\x80", 1},      // a surrogate
+        {"\xf4\x90\x80\x80", 1},  // beyond U+10FFFF
+        {"\x80", 1},              // a continuation byte alone
+    };
+    for (const auto &r : rejected) {
+        SCOPED_TRACE(printable(r.bytes));
+        t::Decoded d = decode(r.bytes);
+        EXPECT_EQ(t::Outcome::rejected, d.outcome);
+        EXPECT_EQ(r.dropped, d.length);
+    }
+    EXPECT_EQ(t::Outcome::need_more, decode("\xf0\x9f\x98", false).outcome);
+    EXPECT_EQ(t::Outcome::rejected, decode("\xf0\x9f\x98", true).outcome);
+}
+
 // Every code of the line editor's default table comes out of some key.
 TEST(KeyDecoder, TheLineEditorsKeysComeOut) {
     const char *const sequences[] = {

@@ -38,6 +38,25 @@ TEST(TerminalInput, KeysArriveInOrderWithTheirCodes) {
     for (uint16_t code : expected) EXPECT_EQ(code, read_key()) << std::hex << code;
 }
 
+// Typed UTF-8 arrives as code page 437; a character it lacks is no key at all.
+TEST(TerminalInput, TypedUtf8ArrivesAsCodePage437) {
+    TerminalRig rig({});
+    rig.open();
+    rig.type("\xc3\xa9\xe2\x82\xac\xe2\x94\x80\xce\xa3" "a");  // é € ─ Σ a
+    const uint16_t expected[] = {0x0082, 0x00C4, 0x00E4, 0x1E61};
+    for (uint16_t code : expected) EXPECT_EQ(code, read_key()) << std::hex << code;
+}
+
+// Input that is no terminal (a pipe) has no suspend key: Ctrl-Z is a key even with job
+// control on.
+TEST(TerminalInput, WithoutATerminalCtrlZIsAKey) {
+    TerminalRig rig({});
+    rig.open();
+    ASSERT_EQ(0, ts_terminal_job_control(1));
+    rig.type("\x1a");
+    EXPECT_EQ(0x2C1A, read_key());
+}
+
 TEST(TerminalInput, PeekSeesTheNextKeyWithoutTakingIt) {
     TerminalRig rig({});
     rig.open();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/settings.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_kernel.h"
@@ -265,6 +267,142 @@ TEST(TerminalSession, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
     EXPECT_FALSE(raw.c_lflag & ICANON);
     child.type("k");
     EXPECT_NE(std::string::npos, child.read_until("KEY").find("KEY"));
+}
+
+// A child that reads keys and writes each code ("KEY 2C1A") until it has read `count`.
+void read_and_show_keys(int count) {
+    uint8_t cell[2] = {'S', 0x1E};
+    p::vio_wrt_cell_str(cell, 2, 3, 3);
+    for (int i = 0; i < count; ++i) {
+        p::KeyInfo key;
+        p::kbd_char_in(&key, p::kWait);
+        char text[16];
+        int n = std::snprintf(text, sizeof text, "KEY %04X.", key.scan << 8 | key.ch);
+        p::write_out(text, static_cast<size_t>(n));
+    }
+    for (;;) pause();
+}
+
+TEST(TerminalJobControl, TheSuspendKeyStopsWithTheTerminalBackAndContinuingRepaints) {
+    ChildOnTerminal child([] { start_library_and([] { read_and_show_keys(2); }); });
+    ASSERT_TRUE(child.started());
+    child.read_until("READY");
+    child.type("\x03");
+    EXPECT_NE(std::string::npos, child.read_until("KEY 2E03.").find("KEY 2E03.")) << "Ctrl-C is a key";
+    child.type("\x1a");  // acted on when read, as the terminal's own suspend key would be
+    int status = child.wait_status(WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_EQ(SIGTSTP, WSTOPSIG(status));
+    expect_given_back(child.read_until("\x1b[?1049l"));
+    EXPECT_TRUE(same_modes(child.before(), child.now())) << "cooked as before";
+
+    kill(child.pid(), SIGCONT);
+    std::string again = child.read_until("\x1b[?1049h");
+    ASSERT_NE(std::string::npos, again.find("\x1b[?1049h"));
+    EXPECT_NE(std::string::npos, child.read_until("S").find('S', again.find("\x1b[?1049h")))
+        << "the whole screen is sent again";
+    EXPECT_FALSE(child.now().c_lflag & ICANON) << "raw again";
+    child.type("k");
+    std::string rest = child.read_until("KEY 256B.");
+    EXPECT_NE(std::string::npos, rest.find("KEY 256B.")) << "the next key, and no Ctrl-Z key before it";
+    EXPECT_EQ(std::string::npos, rest.find("KEY 2C1A")) << visible_bytes(rest);
+}
+
+// What the suspend key does when job control is off, when the program took or ignores
+// SIGTSTP, and when stty moved the suspend character elsewhere. Each child reads two keys.
+struct SuspendCase {
+    const char *name;
+    void (*before_start)();  // runs in the child before the library starts
+    bool job_control;         // the setting, made after wn_init
+    const char *typed;
+    const char *keys;         // what the child reads, as it writes it
+    bool given_back;          // the terminal was given back and taken again in between
+    bool stops;               // the process stops (and the test continues it)
+};
+
+void PrintTo(const SuspendCase &c, std::ostream *os) { *os << c.name; }
+
+void nothing_before() {}
+void on_program_tstp(int) { ssize_t n = write(1, "HANDLER", 7); (void)n; }
+void program_handles_tstp() {
+    struct sigaction action {};
+    action.sa_handler = on_program_tstp;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+}
+void program_ignores_tstp() { signal(SIGTSTP, SIG_IGN); }
+void suspend_on_ctrl_x() {
+    termios t{};
+    tcgetattr(0, &t);
+    t.c_cc[VSUSP] = 0x18;
+    tcsetattr(0, TCSANOW, &t);
+}
+void signal_keys_off() {
+    termios t{};
+    tcgetattr(0, &t);
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    tcsetattr(0, TCSANOW, &t);
+}
+
+class TerminalSuspendKey : public ::testing::TestWithParam<SuspendCase> {};
+
+TEST_P(TerminalSuspendKey, ArrivesOrActsAsSet) {
+    const SuspendCase &c = GetParam();
+    ChildOnTerminal child([&c] {
+        c.before_start();
+        start_library_and([&c] {
+            ts_terminal_job_control(c.job_control);
+            read_and_show_keys(2);
+        });
+    });
+    ASSERT_TRUE(child.started());
+    child.read_until("READY");
+    child.type(c.typed);
+    if (c.stops) {
+        int status = child.wait_status(WUNTRACED);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        kill(child.pid(), SIGCONT);
+    }
+    std::string all = child.read_until(c.keys);
+    std::string after_ready = all.substr(all.find("READY"));
+    ASSERT_NE(std::string::npos, after_ready.find(c.keys)) << visible_bytes(after_ready);
+    size_t gave = after_ready.find("\x1b[?1049l"), took = after_ready.find("\x1b[?1049h");
+    if (c.given_back) {
+        ASSERT_NE(std::string::npos, gave) << visible_bytes(after_ready);
+        EXPECT_LT(gave, took) << "given back, then taken again";
+        EXPECT_LT(took, after_ready.find(c.keys));
+        if (c.before_start == program_handles_tstp) {
+            size_t handler = after_ready.find("HANDLER");
+            EXPECT_LT(gave, handler) << "the program's handler runs with the terminal given back";
+            EXPECT_LT(handler, took);
+        }
+    } else {
+        EXPECT_EQ(std::string::npos, gave) << visible_bytes(after_ready);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalSuspendKey,
+    ::testing::Values(
+        SuspendCase{"JobControlOff", nothing_before, false, "\x1a" "k", "KEY 2C1A.KEY 256B.", false, false},
+        SuspendCase{"ProgramsHandler", program_handles_tstp, true, "\x1a" "k", "KEY 256B.", true, false},
+        SuspendCase{"Ignored", program_ignores_tstp, true, "\x1a" "k", "KEY 256B.", false, false},
+        SuspendCase{"MovedByStty", suspend_on_ctrl_x, true, "\x1a\x18" "k", "KEY 2C1A.KEY 256B.", true, true},
+        SuspendCase{"SignalKeysOff", signal_keys_off, true, "\x1a" "k", "KEY 2C1A.KEY 256B.", false, false}),
+    [](const ::testing::TestParamInfo<SuspendCase> &info) { return std::string(info.param.name); });
+
+TEST(TerminalJobControl, TheSettingHoldsAtAnyTimeAndResetTurnsItOn) {
+    ts_reset();
+    EXPECT_TRUE(p::settings.job_control) << "on by default";
+    EXPECT_EQ(0, ts_use_memory(80, 25, 5));
+    wn_init();
+    EXPECT_EQ(0, ts_terminal_job_control(0)) << "also after wn_init";
+    EXPECT_FALSE(p::settings.job_control);
+    EXPECT_EQ(0, ts_terminal_job_control(7));
+    EXPECT_TRUE(p::settings.job_control);
+    ts_terminal_job_control(0);
+    ts_reset();
+    EXPECT_TRUE(p::settings.job_control);
 }
 
 TEST(TerminalSession, ResetGivesBackTheScreenAndCursor) {

@@ -105,6 +105,30 @@ class TmuxPane : public ::testing::Test {
             << read_file(dir_ + "/keys");
     }
 
+    // Starts an interactive shell with job control in a 100 x 30 pane and runs the program
+    // from it, as a user would.
+    void start_program_from_shell() {
+        bool ok = false;
+        run(tmux("new-session -d -x 100 -y 30 \"env PS1='" + std::string(kPrompt) +
+                 " ' ENV= sh -i\""),
+            &ok);
+        ASSERT_TRUE(ok) << "tmux did not start";
+        ASSERT_TRUE(wait_for([&] { return prompts() == 1; })) << capture();
+        run(tmux("send-keys 'LANG=C.UTF-8 ASAN_OPTIONS=handle_segv=0:handle_sigbus=0 " +
+                 std::string(TESSELLA_TTY_PROBE) + " " + dir_ + "/keys' Enter"));
+        ASSERT_TRUE(wait_for([&] { return read_file(dir_ + "/keys").find("ready\n") != std::string::npos; }))
+            << read_file(dir_ + "/keys");
+    }
+    // How many of the shell's prompts the pane shows.
+    size_t prompts() const {
+        std::string pane = capture();
+        size_t count = 0;
+        for (size_t at = pane.find(kPrompt); at != std::string::npos; at = pane.find(kPrompt, at + 1))
+            ++count;
+        return count;
+    }
+    static constexpr const char *kPrompt = "TS-PROMPT$";
+
     // Ends the program with `sig` and checks that the pane is as it was before.
     void end_program_and_check_pane(int sig = SIGTERM) {
         ASSERT_GT(program_pid(), 0);
@@ -175,6 +199,47 @@ TEST_F(TmuxPane, WithoutUtf8TheFramesUseTheLineDrawingSet) {
         EXPECT_NE(std::string::npos, pane.find(shown)) << shown << " in\n" << pane;
     for (unsigned char c : capture()) EXPECT_LT(c, 0x80) << "only ASCII reaches the terminal";
     end_program_and_check_pane();
+}
+
+// Ctrl-Z under a shell with job control: the shell's screen and prompt come back with the
+// terminal as it was, and after fg the picture is the same as before, keys are read again
+// and Ctrl-C is a key like any other.
+TEST_F(TmuxPane, CtrlZSuspendsAndFgRepaintsThePicture) {
+    start_program_from_shell();
+    ASSERT_TRUE(wait_for([&] { return capture().find("Press keys") != std::string::npos; }))
+        << capture();
+    std::string picture = run(tmux("capture-pane -p -e"));  // characters and colours
+    EXPECT_EQ("1 1 1 1\n", flags()) << "alternate screen, cursor, keypad, mouse";
+
+    run(tmux("send-keys C-z"));
+    ASSERT_TRUE(wait_for([&] { return prompts() == 2; })) << "the shell prompts again:\n" << capture();
+    ASSERT_TRUE(wait_for([&] { return flags() == "0 1 0 0\n"; }));
+    std::string shell = capture();
+    EXPECT_NE(std::string::npos, shell.find("Stopped")) << shell;
+    EXPECT_EQ(std::string::npos, shell.find("Press keys")) << "the main screen is shown:\n" << shell;
+    EXPECT_EQ("0 1 0 0\n", flags()) << "alternate screen, cursor, keypad, mouse";
+    // The answer is computed, so that the command's own echo cannot pass for it.
+    run(tmux("send-keys 'stty -a | grep -q \" icanon\" && echo COOKED-$((6*7))' Enter"));
+    EXPECT_TRUE(wait_for([&] { return capture().find("COOKED-42") != std::string::npos; }))
+        << "the shell has line editing:\n" << capture();
+
+    run(tmux("send-keys fg Enter"));
+    EXPECT_TRUE(wait_for([&] { return run(tmux("capture-pane -p -e")) == picture; }))
+        << "the picture after fg:\n" << run(tmux("capture-pane -p")) << "before:\n" << picture;
+    EXPECT_EQ("1 1 1 1\n", flags()) << "alternate screen, cursor, keypad, mouse";
+
+    for (const char *key : {"C-c", "x"}) {
+        size_t before = logged().size();
+        run(tmux(std::string("send-keys ") + key));
+        ASSERT_TRUE(wait_for([&] { return logged().size() > before; }, 2000)) << key << " got nothing";
+    }
+    EXPECT_EQ((std::vector<std::string>{"2E03 0004", "2D78 0000"}), logged())
+        << "Ctrl-C is a key; Ctrl-Z was none";
+    EXPECT_TRUE(wait_for([&] { return capture().find("Key 2D78") != std::string::npos; }))
+        << "the program draws again:\n" << capture();
+    kill(program_pid(), SIGTERM);
+    EXPECT_TRUE(wait_for([&] { return prompts() >= 4; })) << capture();
+    EXPECT_EQ("0 1 0 0\n", flags()) << "alternate screen, cursor, keypad, mouse";
 }
 
 // The other signals that end a program, and the crash signals: the program's handler gives
