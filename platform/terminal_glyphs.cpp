@@ -56,12 +56,19 @@ Glyph unicode_glyph(uint8_t ch) {
     return g;
 }
 
+// A byte that a terminal may take as a control rather than show (ansi's alternate set puts
+// its arrows on C0 controls): such a line-drawing form is not used.
+bool is_control(uint8_t byte) { return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0); }
+
 // The glyph of a character beyond printable ASCII on a terminal without UTF-8.
 Glyph substitute_glyph(const Caps &caps, uint8_t ch) {
     for (const Substitute &s : kSubstitutes) {
         if (s.ch != ch) continue;
         uint8_t shown = 0;
-        for (const char *l = s.letters; *l && !shown; ++l) shown = caps.acs[static_cast<uint8_t>(*l)];
+        for (const char *l = s.letters; *l && !shown; ++l) {
+            shown = caps.acs[static_cast<uint8_t>(*l)];
+            if (is_control(shown)) shown = 0;
+        }
         if (!shown) return ascii_glyph(s.stand_in);
         Glyph g = ascii_glyph(static_cast<char>(shown));
         g.alternate = true;
