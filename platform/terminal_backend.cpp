@@ -123,10 +123,10 @@ bool terminal_syncs() {
     if (state.sync_answer) return *state.sync_answer;
     int in = state.options.in_fd, out = state.options.out_fd;
     state.sync_answer = false;
-    if (!isatty(in) || !isatty(out) || !sync::may_ask(state.caps.term)) return false;
+    if (!isatty(in) || !isatty(out) || !synchronized::may_ask(state.caps.term)) return false;
     output().flush();
     std::string typed;
-    state.sync_answer = sync::ask(in, out, sync::kQueryTimeoutMs, &typed);
+    state.sync_answer = synchronized::ask(in, out, synchronized::kQueryTimeoutMs, &typed);
     input::hold(typed);
     return *state.sync_answer;
 }
@@ -135,8 +135,8 @@ bool terminal_syncs() {
 void set_up_sync() {
     const Caps &c = state.caps;
     bool from_entry = !c.sync_begin.empty(), on = terminal_syncs();
-    std::string begin = !on ? "" : from_entry ? c.sync_begin : sync::kBegin;
-    state.sync_end = !on ? "" : from_entry ? c.sync_end : sync::kEnd;
+    std::string begin = !on ? "" : from_entry ? c.sync_begin : synchronized::kBegin;
+    state.sync_end = !on ? "" : from_entry ? c.sync_end : synchronized::kEnd;
     state.screen.set_sync(begin, state.sync_end);
     if (on) update_session_strings();
 }

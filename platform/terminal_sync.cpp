@@ -11,7 +11,7 @@
 #include "platform/terminal_input.h"
 #include "platform/terminal_output.h"
 
-namespace ts::platform::terminal::sync {
+namespace ts::platform::terminal::synchronized {
 
 namespace {
 
@@ -76,4 +76,4 @@ bool ask(int in_fd, int out_fd, int timeout_ms, std::string *other) noexcept {
     return answered && supported;
 }
 
-}  // namespace ts::platform::terminal::sync
+}  // namespace ts::platform::terminal::synchronized

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ts::platform::terminal::sync {
+namespace ts::platform::terminal::synchronized {
 
 inline constexpr const char *kBegin = "\x1b[?2026h";
 inline constexpr const char *kEnd = "\x1b[?2026l";
@@ -28,4 +28,4 @@ bool take_answer(std::string &bytes, bool *supported) noexcept;
 // True when the terminal has synchronized update.
 bool ask(int in_fd, int out_fd, int timeout_ms, std::string *other) noexcept;
 
-}  // namespace ts::platform::terminal::sync
+}  // namespace ts::platform::terminal::synchronized
