@@ -209,8 +209,6 @@ TEST(TerminalSync, TurnedOffNothingIsAskedNorWrapped) {
     terminal.open();
     EXPECT_EQ(std::string::npos, terminal.output().find(synchronized::kQuery));
     EXPECT_EQ(std::string::npos, present_a_cell(terminal).find("2026"));
-    ts_reset();
-    ts_terminal_sync_updates(1);
 }
 
 // Input from a pipe: the terminal cannot answer, so it is not asked.
