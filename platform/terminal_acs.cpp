@@ -23,7 +23,6 @@ using CharsetState = std::array<int, kParts>;
 // Takes the parameters of an SGR sequence: 0 (or none) resets the rendition, and whether
 // that resets the font differs between terminals; 10 to 19 choose a font.
 void apply_sgr(CharsetState &state, const std::string &params) {
-    if (params.empty()) state[kFont] = kUnknown;
     size_t at = 0;
     while (at <= params.size()) {
         size_t end = params.find(';', at);

@@ -49,8 +49,8 @@ struct Pen {
 // PC's colour order. With 8 colours a bright foreground is sent as bold and a bright
 // background as its dark form; where that would show text in its own background's colour
 // (colour n on n + 8), the pair is sent swapped under reverse video with bold: terminals
-// that brighten the bold colour show the bright background, others a bright text, and
-// either stays legible.
+// that brighten the bold colour before reversing (xterm) show the bright background, those
+// that reverse first (the Linux console) a bright text on the dark one; both stay legible.
 class Palette {
   public:
     void build(const Caps &caps) noexcept;

@@ -368,6 +368,28 @@ TEST(OutputCompat, EightColourEntriesKeepEveryPairLegible) {
     }
 }
 
+// A terminal of 8 colours without reverse video: a colliding pair keeps its text colour on
+// the nearest other background (light grey, or black under light grey text).
+TEST(OutputCompat, WithoutReverseVideoACollidingPairTakesAnotherBackground) {
+    p::terminal::Caps caps = p::terminal::load_caps("xterm", 1);
+    ASSERT_TRUE(caps.from_database);
+    caps.rev.clear();
+    p::terminal::Palette palette;
+    palette.build(caps);
+    for (uint8_t n = 0; n < 8; ++n) {
+        SCOPED_TRACE(int(n));
+        auto attr = static_cast<uint8_t>((n + 8) << 4 | n);
+        std::string out;
+        p::terminal::Pen pen;
+        palette.change(out, pen, attr);
+        int text = kAnsi[n], background = kAnsi[n == 7 ? 0 : 7];
+        EXPECT_NE(std::string::npos, out.find(caps.apply(caps.setaf, text))) << visible_bytes(out);
+        EXPECT_NE(std::string::npos, out.find(caps.apply(caps.setab, background))) << visible_bytes(out);
+        EXPECT_NE(text, background);
+        EXPECT_EQ(attr, pen.attr);
+    }
+}
+
 // Entry ansi: sgr0 (Esc [ 0 ; 10 m) also leaves the PC font; line drawing that follows a
 // colour reset must choose the font again. Bright and dark colours alternate between box
 // characters, so that every one of them comes after an sgr0.

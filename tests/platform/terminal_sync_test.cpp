@@ -220,6 +220,19 @@ TEST(TerminalSync, InputThatIsNotATerminalIsNotAsked) {
     EXPECT_EQ(std::string::npos, sent.find("2026")) << visible_bytes(sent);
 }
 
+// An answer that comes after the wait has ended is read as input: it is dropped whole, and
+// the key after it arrives as itself.
+TEST(TerminalSync, ALateAnswerIsNoKey) {
+    TerminalRig rig({});
+    rig.open();
+    rig.type("\x1b[?2026;2$yz");
+    p::KeyInfo key;
+    p::kbd_char_in(&key, p::kWait);
+    EXPECT_EQ('z', key.ch);
+    p::kbd_char_in(&key, p::kNoWait);
+    EXPECT_EQ(0, key.ch | key.scan) << "nothing else queued";
+}
+
 // A terminfo entry of its own, compiled into a temporary directory that TERMINFO names.
 class EntryWithSync {
   public:
