@@ -42,6 +42,11 @@ TS_API int16_t ts_platform_in_use(void);
  * utf8_ansi: under update method 3, write each character as its UTF-8 form. */
 TS_API int16_t ts_terminal_fit_screen(int16_t on);
 TS_API int16_t ts_terminal_utf8_ansi(int16_t on);
+/* Synchronized update (on by default): each repaint reaches the terminal as one picture on
+ * terminals that have it (their terminfo entry's Sync, or their answer to a query at wn_init,
+ * awaited at most 100 ms, asked only of a terminal on both input and output whose type reads
+ * unknown sequences silently). 0: never, and no query. */
+TS_API int16_t ts_terminal_sync_updates(int16_t on);
 
 /* Job control, on by default; may be changed at any time; returns 0. While on, the
  * terminal's suspend key (Ctrl-Z unless stty says otherwise) is not a keystroke: the

@@ -59,4 +59,10 @@ int16_t ts_terminal_job_control(int16_t on) {
     return 0;
 }
 
+int16_t ts_terminal_sync_updates(int16_t on) {
+    if (ts::core::started) return -3;
+    ts::platform::settings.sync_updates = on != 0;
+    return 0;
+}
+
 }  // extern "C"

@@ -21,6 +21,7 @@
 #include "platform/terminal_kernel.h"
 #include "platform/terminal_output.h"
 #include "platform/terminal_session.h"
+#include "platform/terminal_sync.h"
 #include "tessella.h"
 
 namespace ts::platform::terminal {
@@ -49,6 +50,8 @@ struct State {
     std::optional<uint8_t> pending_scan;  // second byte of a console read
     AnsiText ansi;
     bool text_over_screen = false;  // the library's text covers cells until the next read
+    std::optional<bool> sync_answer;  // the terminal's answer to the sync query, once asked
+    std::string sync_end;             // ends a synchronized update; empty when not used
 };
 
 State state;
@@ -75,6 +78,7 @@ void update_session_strings() {
     std::string take = c.smcup + c.enacs + c.smkx;
     if (state.mouse_on) take += kMouseOn;
     std::string give;
+    give += state.sync_end;  // in case a present was cut short
     if (c.mouse) give += kMouseOff;
     give += c.sgr0 + c.rmacs + c.se + c.cnorm + c.rmkx + c.rmcup;
     if (c.rmcup.empty()) {  // the screen stays: leave the cursor below what it shows
@@ -120,6 +124,32 @@ bool suspend_for_job_control() {
     return session::suspend();
 }
 
+// Whether the terminal has synchronized update: its entry says so, or it answers the query
+// (asked once per start, and only where the query cannot show).
+bool terminal_syncs() {
+    if (!settings.sync_updates) return false;
+    if (!state.caps.sync_begin.empty()) return true;
+    if (state.sync_answer) return *state.sync_answer;
+    int in = state.options.in_fd, out = state.options.out_fd;
+    state.sync_answer = false;
+    if (!isatty(in) || !isatty(out) || !synchronized::may_ask(state.caps.term)) return false;
+    output().flush();
+    std::string typed;
+    state.sync_answer = synchronized::ask(in, out, synchronized::kQueryTimeoutMs, &typed);
+    input::hold(typed);
+    return *state.sync_answer;
+}
+
+// Wraps presents in the terminal's synchronized update, when it has one.
+void set_up_sync() {
+    const Caps &c = state.caps;
+    bool from_entry = !c.sync_begin.empty(), on = terminal_syncs();
+    std::string begin = !on ? "" : from_entry ? c.sync_begin : synchronized::kBegin;
+    state.sync_end = !on ? "" : from_entry ? c.sync_end : synchronized::kEnd;
+    state.screen.set_sync(begin, state.sync_end);
+    if (on) update_session_strings();
+}
+
 void open_session() {
     if (session::is_open()) return;
     output().flush();
@@ -127,6 +157,7 @@ void open_session() {
     update_session_strings();
     session::open(state.options.signals);
     input::set_suspend_key(session::suspend_char(), suspend_for_job_control);
+    set_up_sync();
     uint16_t cols = 0, rows = 0;
     terminal_size(&cols, &rows);
     state.screen.set_terminal_size(cols, rows);

@@ -1,8 +1,9 @@
 // The terminal backend: the platform services on a real terminal (xterm and its kin, tmux,
 // screen, the Linux console), through the terminfo database. Its parts: the session
 // (terminal_session), the capabilities (terminal_caps), the screen model and presentation
-// (terminal_screen, terminal_glyphs), the output buffer (terminal_output), the input
-// (terminal_input, key_decoder) and the kernel services (terminal_kernel).
+// (terminal_screen, terminal_glyphs, terminal_acs), synchronized update (terminal_sync), the
+// output buffer (terminal_output), the input (terminal_input, key_decoder) and the kernel
+// services (terminal_kernel).
 #pragma once
 
 #include "platform/platform.h"

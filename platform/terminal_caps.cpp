@@ -17,6 +17,9 @@ constexpr int kSetupOk = 0;  // setupterm found a usable entry
 constexpr const char *kXtermAcs = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 constexpr const char *kShapeSet = "\x1b[%p1%d q";
 constexpr const char *kShapeReset = "\x1b[0 q";
+constexpr const char *kSyncBegin = "\x1b[?2026h";
+constexpr const char *kSyncEnd = "\x1b[?2026l";
+constexpr int kSyncBeginParam = 1, kSyncEndParam = 2;
 
 // Terminal types that follow xterm in mouse reporting and cursor shapes.
 constexpr std::string_view kXtermLike[] = {
@@ -110,6 +113,20 @@ int num(const char *name) {
 
 bool flag(const char *name) { return tigetflag(name) > 0; }
 
+// The entry's Sync: a flag means DECSET 2026; a string is applied with 1 and with 2, and
+// one that does not give two different sequences means DECSET 2026 too.
+void load_sync(Caps &c) {
+    std::string sync = str("Sync");
+    if (sync.empty() && !flag("Sync")) return;
+    c.sync_begin = kSyncBegin;
+    c.sync_end = kSyncEnd;
+    if (sync.empty()) return;
+    std::string begin = c.apply(sync, kSyncBeginParam), end = c.apply(sync, kSyncEndParam);
+    if (begin.empty() || end.empty() || begin == end) return;
+    c.sync_begin = begin;
+    c.sync_end = end;
+}
+
 // Copies what the library uses out of the loaded entry.
 Caps from_entry(std::string_view term) {
     Caps c;
@@ -158,6 +175,7 @@ Caps from_entry(std::string_view term) {
     c.cols = num("cols");
     c.rows = num("lines");
     c.mouse = !str("kmous").empty() || xterm_like(term);
+    load_sync(c);
     return c;
 }
 

@@ -41,6 +41,10 @@ struct Caps {
     int cols = 0, rows = 0;
     // The terminal reports the mouse in xterm's way.
     bool mouse = false;
+    // Synchronized update (the entry's extended Sync, as a flag or a string taking 1 to
+    // begin and 2 to end): the terminal shows what comes between the two at once. Empty when
+    // the entry does not say.
+    std::string sync_begin, sync_end;
 
     // A capability with one or two numeric parameters applied.
     std::string apply(const std::string &cap, int a) const noexcept;

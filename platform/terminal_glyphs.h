@@ -29,6 +29,15 @@ class Charset {
     std::array<Glyph, 256> glyphs_{};
 };
 
+// What the terminal's sgr0 does to the alternate character set, worked out from what its
+// bytes do rather than from the text of rmacs.
+enum class Sgr0Acs : uint8_t {
+    ends,     // back to the normal set, as rmacs leaves it
+    keeps,    // the set stays as it was
+    unknown,  // it may change the set: the next character sends smacs or rmacs anew
+};
+Sgr0Acs sgr0_effect_on_acs(const Caps &caps) noexcept;
+
 // The state of the terminal's pen as the backend last left it.
 struct Pen {
     int attr = -1;           // attribute last set, -1 unknown
@@ -37,7 +46,11 @@ struct Pen {
 };
 
 // Colour sequences for attributes: low nibble foreground, high nibble background, in the
-// PC's colour order.
+// PC's colour order. With 8 colours a bright foreground is sent as bold and a bright
+// background as its dark form; where that would show text in its own background's colour
+// (colour n on n + 8), the pair is sent swapped under reverse video with bold: terminals
+// that brighten the bold colour before reversing (xterm) show the bright background, those
+// that reverse first (the Linux console) a bright text on the dark one; both stay legible.
 class Palette {
   public:
     void build(const Caps &caps) noexcept;
@@ -56,13 +69,19 @@ class Palette {
     Kind kind_ = Kind::mono;
     std::array<std::string, 16> fg_, bg_;
     std::string sgr0_, bold_, rev_;
-    bool sgr0_ends_alternate_ = false;
+    Sgr0Acs sgr0_acs_ = Sgr0Acs::keeps;
+    void after_sgr0(Pen &pen) const noexcept;
+    bool reversed(uint8_t attr) const noexcept;
     void full(std::string &out, Pen &pen, uint8_t attr) const noexcept;
     void change_from(std::string &out, Pen &pen, uint8_t attr) const noexcept;
 };
 
 // The ANSI colour number of PC colour `pc` (0 to 7): ANSI has red and blue swapped.
 uint8_t ansi_colour(uint8_t pc) noexcept;
+
+// Whether attribute `attr` on a terminal of 8 colours would show its text in the colour of
+// its background although the two differ: dark colour n on bright colour n + 8.
+bool collides_in_eight(uint8_t attr) noexcept;
 
 // Under update method 3 with UTF-8 text: turns each character byte outside escape sequences
 // into its UTF-8 form. Keeps its place inside a sequence from one call to the next.

@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -170,6 +171,13 @@ bool take_byte(uint8_t *byte) noexcept {
     std::memmove(bytes, bytes + 1, --held_bytes);
     if (held_bytes == 0) incomplete_since = -1;
     return true;
+}
+
+void hold(const std::string &read_elsewhere) noexcept {
+    size_t n = std::min(read_elsewhere.size(), kBufferSize - held_bytes);
+    std::memcpy(bytes + held_bytes, read_elsewhere.data(), n);
+    held_bytes += n;
+    if (n) decode(false);
 }
 
 uint32_t now_ms() noexcept {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -40,6 +41,10 @@ bool pop_mouse(MouseEvent *event) noexcept;
 
 // Takes one byte that has been read but not decoded yet (for the line read).
 bool take_byte(uint8_t *byte) noexcept;
+
+// Bytes of the input that something else read (the answer to a query and what came with
+// it): they are decoded after those already held, before anything read later.
+void hold(const std::string &read_elsewhere) noexcept;
 
 // Milliseconds of the monotonic clock, as event time stamps give them.
 uint32_t now_ms() noexcept;

@@ -353,8 +353,16 @@ void Screen::clear_terminal(std::string &out) noexcept {
     repaint_ = false;
 }
 
+void Screen::set_sync(const std::string &begin, const std::string &end) noexcept {
+    sync_begin_ = begin;
+    sync_end_ = end;
+}
+
 void Screen::present(std::string &out, bool with_cells) noexcept {
     if (!pending(with_cells)) return;
+    bool wrap = with_cells && (dirty_ || repaint_) && !sync_begin_.empty();
+    if (wrap) out += sync_begin_;
+    size_t inside = out.size();
     if (with_cells) {
         if (repaint_) clear_terminal(out);
         else if (dirty_) scroll_if_cheaper(out);
@@ -368,6 +376,11 @@ void Screen::present(std::string &out, bool with_cells) noexcept {
     }
     present_cursor(out);
     cursor_dirty_ = false;
+    if (!wrap) return;
+    if (out.size() == inside)  // the changed cells were all off the terminal: nothing to wrap
+        out.resize(inside - sync_begin_.size());
+    else
+        out += sync_end_;
 }
 
 // Sends the changed cells of columns [from, to) of a row, bridging short unchanged gaps.

@@ -79,6 +79,8 @@ class Screen {
     void forget_terminal(bool modes = false) noexcept;
     // Appends what brings the pen back to the terminal's default colours.
     void reset_pen(std::string &out) noexcept;
+    // Each present that sends cells is wrapped in these (synchronized update); empty: not.
+    void set_sync(const std::string &begin, const std::string &end) noexcept;
 
     // Whether present has anything to send.
     bool pending(bool with_cells) const noexcept {
@@ -114,6 +116,7 @@ class Screen {
     // Compiled motion, erase, repeat and scroll sequences.
     Sequence cup_, cuf_, cub_, cud_, cuu_, ech_, rep_, csr_, indn_, rin_;
     bool erase_ok_ = false;  // erased cells show exactly the pen's colours
+    std::string sync_begin_, sync_end_;
 
     uint16_t visible_cols() const noexcept;
     uint16_t visible_rows() const noexcept;

@@ -20,11 +20,14 @@
 namespace ts::test {
 
 // What a cell of the model looks like when shown: the character as Unicode, the colour
-// numbers of the terminal and whether it is bold.
+// numbers of the terminal, whether it is bold and in reverse video, and its font (SGR 10
+// to 19, as 0 to 9).
 struct Shown {
     uint32_t ch = 0;
     int fg = -1, bg = -1;
     bool bold = false;
+    bool reverse = false;
+    int font = 0;
 };
 
 class VtermTerminal {
@@ -56,6 +59,8 @@ class VtermTerminal {
         if (VTERM_COLOR_IS_INDEXED(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg)) s.fg = c.fg.indexed.idx;
         if (VTERM_COLOR_IS_INDEXED(&c.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&c.bg)) s.bg = c.bg.indexed.idx;
         s.bold = c.attrs.bold;
+        s.reverse = c.attrs.reverse;
+        s.font = static_cast<int>(c.attrs.font);
         return s;
     }
     int width(int row, int col) const {

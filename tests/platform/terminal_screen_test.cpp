@@ -45,7 +45,7 @@ constexpr LineDrawing kLineDrawing[] = {
     {0xB4, U'┤'}, {0xB9, U'┤'}, {0xB5, U'┤'}, {0xB6, U'┤'}, {0xC2, U'┬'}, {0xCB, U'┬'},
     {0xD1, U'┬'}, {0xD2, U'┬'}, {0xC1, U'┴'}, {0xCA, U'┴'}, {0xCF, U'┴'}, {0xD0, U'┴'},
     {0xC5, U'┼'}, {0xCE, U'┼'}, {0xD8, U'┼'}, {0xD7, U'┼'}, {0xB0, U'▒'}, {0xB1, U'▒'},
-    {0xB2, U'▒'}, {0xF8, U'°'}, {0xF1, U'±'}, {0xF3, U'⩽'}, {0xF2, U'⩾'}, {0xE3, U'π'},
+    {0xF8, U'°'}, {0xF1, U'±'}, {0xF3, U'⩽'}, {0xF2, U'⩾'}, {0xE3, U'π'},
     {0x9C, U'£'}, {0x04, U'◆'}, {0xFA, U'·'}, {0xF9, U'·'}, {0x07, U'·'},
 };
 
@@ -64,11 +64,15 @@ const Flavour kFlavours[] = {
     {"unknown type, no UTF-8", "no-such-terminal-type", false, 16},
 };
 
-// What the character of a cell must look like; 0 when any plain ASCII stand-in will do.
+// What the character of a cell must look like; 0 when any plain ASCII stand-in will do. The
+// dark shade (the thumbwheel's thumb) is the block of the terminal's set where it has one
+// (the test terminal has none and shows the letter), else the diamond, so that it stands
+// out of the checkerboard of the light shade (its track).
 char32_t expected_char(uint8_t ch, bool utf8) {
     if (utf8) return ch == 0 ? U' ' : p::cp437_to_unicode(ch);
     if (ch == 0 || ch == 0x20 || ch == 0xFF) return U' ';
     if (ch > 0x20 && ch < 0x7F) return ch;
+    if (ch == 0xB2) return p::terminal::caps().acs['0'] ? U'0' : U'◆';
     for (const LineDrawing &l : kLineDrawing)
         if (l.ch == ch) return l.shown;
     return 0;
@@ -80,6 +84,10 @@ Shown expected_colours(uint8_t attr, int colours) {
     if (colours >= 16) {
         s.fg = kAnsi[fg & 7] + (fg & 8 ? 8 : 0);
         s.bg = kAnsi[bg & 7] + (bg & 8 ? 8 : 0);
+    } else if (p::terminal::collides_in_eight(attr)) {  // n on n + 8: swapped, reversed, bold
+        s.fg = kAnsi[bg & 7];
+        s.bg = kAnsi[fg & 7];
+        s.bold = s.reverse = true;
     } else {
         s.fg = kAnsi[fg & 7];
         s.bg = kAnsi[bg & 7];
@@ -102,13 +110,14 @@ Shown expected_colours(uint8_t attr, int colours) {
             char32_t want_ch = expected_char(ch, f.utf8);
             bool char_ok = want_ch ? got.ch == want_ch : got.ch > 0x20 && got.ch < 0x7F;
             if (!char_ok || got.fg != want.fg || got.bg != want.bg || got.bold != want.bold ||
-                rig.terminal().width(r, c) != 1)
+                got.reverse != want.reverse || rig.terminal().width(r, c) != 1)
                 return ::testing::AssertionFailure()
                        << "row " << r << " col " << c << ": model char " << int(ch) << " attr "
                        << int(attr) << " shows code point " << got.ch << " fg " << got.fg
-                       << " bg " << got.bg << " bold " << got.bold << ", expected "
-                       << uint32_t(want_ch) << " fg " << want.fg << " bg " << want.bg << " bold "
-                       << want.bold << " (code points in decimal)";
+                       << " bg " << got.bg << " bold " << got.bold << " reverse " << got.reverse
+                       << ", expected " << uint32_t(want_ch) << " fg " << want.fg << " bg "
+                       << want.bg << " bold " << want.bold << " reverse " << want.reverse
+                       << " (code points in decimal)";
         }
     }
     return ::testing::AssertionSuccess();
