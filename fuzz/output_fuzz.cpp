@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/terminal_backend.h"
+#include "platform/terminal_glyphs.h"
 #include "tessella_platform.h"
 
 namespace p = ts::platform;
@@ -40,7 +42,7 @@ constexpr LineDrawing kLineDrawing[] = {
     {0xB4, U'┤'}, {0xB9, U'┤'}, {0xB5, U'┤'}, {0xB6, U'┤'}, {0xC2, U'┬'}, {0xCB, U'┬'},
     {0xD1, U'┬'}, {0xD2, U'┬'}, {0xC1, U'┴'}, {0xCA, U'┴'}, {0xCF, U'┴'}, {0xD0, U'┴'},
     {0xC5, U'┼'}, {0xCE, U'┼'}, {0xD8, U'┼'}, {0xD7, U'┼'}, {0xB0, U'▒'}, {0xB1, U'▒'},
-    {0xB2, U'▒'}, {0xF8, U'°'}, {0xF1, U'±'}, {0xF3, U'⩽'}, {0xF2, U'⩾'}, {0xE3, U'π'},
+    {0xF8, U'°'}, {0xF1, U'±'}, {0xF3, U'⩽'}, {0xF2, U'⩾'}, {0xE3, U'π'},
     {0x9C, U'£'}, {0x04, U'◆'}, {0xFA, U'·'}, {0xF9, U'·'}, {0x07, U'·'},
 };
 
@@ -54,11 +56,14 @@ constexpr Flavour kFlavours[] = {
     {"screen", false, 8},         {"no-such-terminal-type", false, 16},
 };
 
-// The character a cell must show; 0 when any printable ASCII stand-in will do.
+// The character a cell must show; 0 when any printable ASCII stand-in will do. The dark
+// shade (the thumbwheel's thumb) is the block of the terminal's set where it has one, else
+// the diamond, so that it stands out of its track, the light shade.
 char32_t expected_char(uint8_t ch, bool utf8) {
     if (utf8) return ch == 0 ? U' ' : p::cp437_to_unicode(ch);
     if (ch == 0 || ch == 0x20 || ch == 0xFF) return U' ';
     if (ch > 0x20 && ch < 0x7F) return ch;
+    if (ch == 0xB2) return p::terminal::caps().acs['0'] ? U'0' : U'◆';
     for (const LineDrawing &l : kLineDrawing)
         if (l.ch == ch) return l.shown;
     return 0;
@@ -126,12 +131,19 @@ void compare(const Terminal &t, const Flavour &f, int round) {
             int fg = attr & 15, bg = attr >> 4;
             int want_fg = f.colours >= 16 ? kAnsi[fg & 7] + (fg & 8 ? 8 : 0) : kAnsi[fg & 7];
             int want_bg = f.colours >= 16 ? kAnsi[bg & 7] + (bg & 8 ? 8 : 0) : kAnsi[bg & 7];
+            bool bold = f.colours < 16 && (fg & 8);
+            // With 8 colours, colour n on n + 8 is sent swapped, reversed and bold.
+            bool reverse = f.colours < 16 && p::terminal::collides_in_eight(attr);
+            if (reverse) {
+                std::swap(want_fg, want_bg);
+                bold = true;
+            }
             int got_fg = VTERM_COLOR_IS_INDEXED(&got.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&got.fg) ? got.fg.indexed.idx : -1;
             int got_bg = VTERM_COLOR_IS_INDEXED(&got.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) ? got.bg.indexed.idx : -1;
             if (got_fg != want_fg) fault(round, r, c, "foreground (attribute, shown)", attr, got_fg);
             if (got_bg != want_bg) fault(round, r, c, "background (attribute, shown)", attr, got_bg);
-            bool bold = f.colours < 16 && (fg & 8);
             if (static_cast<bool>(got.attrs.bold) != bold) fault(round, r, c, "bold (attribute, shown)", attr, got.attrs.bold);
+            if (static_cast<bool>(got.attrs.reverse) != reverse) fault(round, r, c, "reverse (attribute, shown)", attr, got.attrs.reverse);
         }
     }
 }
