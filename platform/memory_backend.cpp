@@ -256,6 +256,18 @@ uint8_t read_console_byte() {
 // The memory screen is the display: there is no session to open or close, nothing to present.
 void nothing() {}
 
+// ---- Resizing: the memory screen is the display and the logical video buffer at once ----
+
+int16_t set_size(uint16_t cols, uint16_t rows) { return resize(cols, rows); }
+
+bool take_resize(uint16_t *cols, uint16_t *rows) {
+    *cols = machine.cols;
+    *rows = machine.rows;
+    bool resized = machine.resized;
+    machine.resized = false;
+    return resized;
+}
+
 constexpr Backend kBackend = {
     "memory",
     get_buf,      get_mode,         set_mode,      get_cur_pos,    set_cur_pos,
@@ -264,6 +276,7 @@ constexpr Backend kBackend = {
     draw_ptr,     remove_ptr,       set_ptr_pos,   num_que_el,     read_event_que,
     sleep_ms,     machine_mode,     create_sem,    sem_clear,      write_out,
     read_line,    read_console_byte, nothing,   nothing,        nothing,
+    set_size,     take_resize,      kMaxScreenSide,
 };
 
 }  // namespace
@@ -284,6 +297,26 @@ void start(int16_t columns, int16_t rows, uint8_t type_bits) noexcept {
 }
 
 const Backend &backend() noexcept { return kBackend; }
+
+int16_t resize(uint16_t columns, uint16_t rows) noexcept {
+    if (columns < 1 || rows < 1 || columns > kMaxScreenSide || rows > kMaxScreenSide)
+        return kSizeRefused;
+    std::vector<uint8_t> cells(static_cast<size_t>(columns) * rows * 2);
+    for (size_t i = 0; i < cells.size(); i += 2) {
+        cells[i] = kBlankChar;
+        cells[i + 1] = kBlankAttr;
+    }
+    size_t kept = static_cast<size_t>(std::min(columns, machine.cols)) * 2;
+    for (uint16_t r = 0; r < std::min(rows, machine.rows); ++r)
+        std::copy_n(machine.cells.begin() + static_cast<long>(r) * machine.cols * 2, kept,
+                    cells.begin() + static_cast<long>(r) * columns * 2);
+    machine.cells.swap(cells);
+    machine.cols = columns;
+    machine.rows = rows;
+    machine.mode.cols = columns;
+    machine.mode.rows = rows;
+    return kSizeSet;
+}
 
 bool in_use() noexcept { return started && chosen() && &current() == &kBackend; }
 

@@ -1,4 +1,5 @@
-// Settings of the platform layer that applications make before wn_init.
+// Settings of the platform layer that applications make: before wn_init, except
+// resize_events, which may change at any time.
 #pragma once
 
 namespace ts::platform {
@@ -6,8 +7,13 @@ namespace ts::platform {
 struct Settings {
     bool fit_screen = false;  // size the library's screen to the terminal instead of 80 x 25
     bool utf8_ansi = false;   // under method 3, write each character as its UTF-8 form
+    bool resize_events = false;  // the program hears of a resize as a key (ts_resize_events)
 };
 
 inline Settings settings;
+
+// Whether a backend queues kResizeKey on a resize: when the library follows the display's
+// size, or the program asked to hear of it. Programs that do neither never see that key.
+inline bool resize_wakes() noexcept { return settings.fit_screen || settings.resize_events; }
 
 }  // namespace ts::platform
