@@ -175,8 +175,10 @@ TEST_F(ResizeEvents, TheMemoryScreenKeepsWhatFits) {
     ASSERT_EQ(0, wn_init());
     v_putchar(1, 1, 'A', 0x1E);
     v_putchar(40, 10, 'B', 0x1E);
+    const uint8_t *at_start = ts_mem_cells();
     ASSERT_EQ(0, ts_mem_resize(50, 12));
     const uint8_t *cells = ts_mem_cells();
+    EXPECT_EQ(at_start, cells) << "the cells stay where the library took them";
     EXPECT_EQ('A', cells[0]);
     EXPECT_EQ(0x1E, cells[1]);
     EXPECT_EQ('B', cells[(9 * 50 + 39) * 2]);
@@ -186,6 +188,12 @@ TEST_F(ResizeEvents, TheMemoryScreenKeepsWhatFits) {
     EXPECT_EQ(0x20, cells[(39 * 120 + 119) * 2]);
     EXPECT_EQ(0x07, cells[(39 * 120 + 119) * 2 + 1]);
     EXPECT_EQ(80, physical_columns) << "the library did not follow: nothing asked it to";
+    EXPECT_EQ(at_start, cells);
+    // Frozen, the library copies out of the screen it took directly: still good memory.
+    wn_freeze();
+    uint8_t copy[160];
+    k_scrmemcpyout(primary_scr, 1, 25, copy, sizeof copy);
+    wn_defrost(1, 1, 80, 25);
     for (auto [cols, rows] : {std::pair{0, 10}, {10, 0}, {-1, 10}, {1025, 10}, {10, 1025}})
         EXPECT_EQ(-3, ts_mem_resize(static_cast<int16_t>(cols), static_cast<int16_t>(rows)));
     ts_reset();
