@@ -21,8 +21,8 @@ namespace ts::core {
 
 namespace {
 
-constexpr int16_t kRefused = -3;
-constexpr int16_t kNoMemory = -8;
+constexpr int16_t kRefused = TS_BAD_PARAMS;
+constexpr int16_t kNoMemory = TS_OUT_OF_MEMORY;
 constexpr uint8_t kMethodAnsi = 3;
 
 // What a change of size needs before anything changes: released whole when it cannot go on.
@@ -66,8 +66,8 @@ void copy_kept(const uint8_t *from, int16_t cols, int16_t rows, uint8_t *to, int
     if (!from) return;
     auto kept = static_cast<size_t>(std::min(cols, new_cols)) * 2;
     for (int16_t r = 0; r < std::min(rows, new_rows); ++r)
-        std::memcpy(to + static_cast<size_t>(r) * new_cols * 2, from + static_cast<size_t>(r) * cols * 2,
-                    kept);
+        std::memcpy(to + static_cast<size_t>(r) * new_cols * 2,
+                    from + static_cast<size_t>(r) * cols * 2, kept);
 }
 
 // The new arrays take the old ones' places; the screen the platform hands out is taken again.
@@ -122,7 +122,8 @@ extern "C" int16_t ts_resize_screen(int16_t cols, int16_t rows) {
         fresh.release();
         return core::kNoMemory;
     }
-    int16_t set = ts::platform::vio_set_size(static_cast<uint16_t>(cols), static_cast<uint16_t>(rows));
+    int16_t set =
+        ts::platform::vio_set_size(static_cast<uint16_t>(cols), static_cast<uint16_t>(rows));
     if (set != ts::platform::kSizeSet) {
         fresh.release();
         return set == ts::platform::kSizeRefused ? core::kRefused : core::kNoMemory;

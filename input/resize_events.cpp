@@ -16,7 +16,9 @@ namespace {
 
 bool key_owed = false;
 
-int16_t clamp_side(uint16_t side) noexcept { return static_cast<int16_t>(std::min<uint16_t>(side, 0x7FFF)); }
+int16_t clamp_side(uint16_t side) noexcept {
+    return static_cast<int16_t>(std::min<uint16_t>(side, 0x7FFF));
+}
 
 }  // namespace
 

@@ -23,7 +23,8 @@ int open_tiles(const wdw_rec &w) noexcept {
 // Narrows the window so that its right frame is on the screen (at least one column stays).
 void narrow(wdw_rec &w) noexcept {
     int right = w.x + w.width + 1;
-    if (right > physical_columns) w.width = static_cast<int16_t>(std::max(w.width - (right - physical_columns), 1));
+    if (right > physical_columns)
+        w.width = static_cast<int16_t>(std::max(w.width - (right - physical_columns), 1));
 }
 
 // Shortens the window so that its bottom frame is on the screen, taking rows off the bottom

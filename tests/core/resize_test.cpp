@@ -327,13 +327,20 @@ TEST_F(ResizeScreen, RandomSessionsStayValidThroughResizes) {
                     wn_opent(w, wn_createt(w, nullptr, static_cast<int16_t>(1 + pick(90)),
                                            static_cast<int16_t>(1 + pick(40)), 1, 1));
                     break;
-                case 3: call = "movew"; wn_movew(w, static_cast<int16_t>(pick(41) - 20), static_cast<int16_t>(pick(21) - 10)); break;
-                case 4: call = "sizet"; wn_sizet(w, t, static_cast<int16_t>(pick(21) - 10), static_cast<int16_t>(pick(11) - 5)); break;
+                case 3:
+                    call = "movew";
+                    wn_movew(w, static_cast<int16_t>(pick(41) - 20), static_cast<int16_t>(pick(21) - 10));
+                    break;
+                case 4:
+                    call = "sizet";
+                    wn_sizet(w, t, static_cast<int16_t>(pick(21) - 10), static_cast<int16_t>(pick(11) - 5));
+                    break;
                 case 5: call = "zoomw"; wn_zoomw(); break;
                 case 6: call = "actw"; wn_actw(w); break;
                 case 7: call = "hidew/delw"; pick(2) ? wn_hidew(w) : wn_delw(w); break;
                 default: {
-                    int16_t cols = static_cast<int16_t>(1 + pick(140)), rows = static_cast<int16_t>(1 + pick(60));
+                    auto cols = static_cast<int16_t>(1 + pick(140));
+                    auto rows = static_cast<int16_t>(1 + pick(60));
                     call = "resize " + std::to_string(cols) + " x " + std::to_string(rows);
                     Snapshot before = Snapshot::take();
                     int16_t result = ts_resize_screen(cols, rows);
