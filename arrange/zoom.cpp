@@ -114,6 +114,19 @@ void undo_zoom_of(int16_t h) noexcept {
 
 void undo_zoom() noexcept { undo_zoom_of(zoomed_handle); }
 
+int16_t unzoom_for_resize() noexcept {
+    if (!zoomed) return TS_NO_WINDOW;
+    int16_t h = zoomed_handle;
+    zoom_out();
+    return h;
+}
+
+void zoom_again(int16_t h) noexcept {
+    wdw_rec *w = core::window_at(h);
+    tile_rec *bottom = w ? core::tile_at(w, w->last_tile) : nullptr;
+    if (bottom) zoom_in(h, *w, *bottom);
+}
+
 void reset_zoom_state() noexcept {
     zoomed_handle = TS_NO_WINDOW;
     zoomed_slot = TS_NO_TILE;

@@ -13,6 +13,14 @@ void undo_zoom_of(int16_t h) noexcept;
 // wn_zoomw, which acts on the active window, would refuse).
 void undo_zoom() noexcept;
 
+// For a change of screen size: undoes the zoom without repainting and returns the window that
+// was zoomed (TS_NO_WINDOW when none was), for zoom_again once the screen has its new size.
+int16_t unzoom_for_resize() noexcept;
+
+// Zooms window `h` to the whole screen as it is now, without repainting; nothing when `h`
+// names no window or it has no bottom tile.
+void zoom_again(int16_t h) noexcept;
+
 // Forgets which window was zoomed (ts_reset).
 void reset_zoom_state() noexcept;
 

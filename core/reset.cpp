@@ -4,6 +4,7 @@
 #include "core/heap.h"
 #include "core/state.h"
 #include "input/mouse_state.h"
+#include "input/resize_events.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 #include "vscreen/run_buffer.h"
@@ -55,6 +56,7 @@ extern "C" void ts_reset(void) {
     ts::core::machine_mode = 0;
     ts::core::heap_fail_after(-1);
     ts::input::reset_mouse_state();
+    ts::input::reset_resize_events();
     ts::arrange::reset_zoom_state();
     ts::platform::settings = ts::platform::Settings{};
     ts::platform::unselect();

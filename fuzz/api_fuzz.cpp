@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "core/heap.h"
+#include "platform/memory_backend.h"
 #include "tests/support/invariants.h"
 #include "tessella.h"
 #include "tessella_platform.h"
 #include "vscreen/editor_heap.h"
 
 namespace {
+
+namespace mem = ts::platform::memory;
 
 // ---- Snapshots: what an error return must leave as it was -------------------------------
 
@@ -64,7 +67,8 @@ Snapshot take_snapshot() {
             w.tile[t].cells.assign(c->vs, c->vs + static_cast<long>(c->vs_rows) * c->vs_cols * 2);
         }
     }
-    if (const uint8_t *cells = ts_mem_cells()) s.screen.assign(cells, cells + 80 * 25 * 2);
+    if (const uint8_t *cells = ts_mem_cells())
+        s.screen.assign(cells, cells + static_cast<long>(mem::columns()) * mem::rows() * 2);
     return s;
 }
 
@@ -109,9 +113,11 @@ std::string changes_since(const Snapshot &s) {
                 return fmt("window %ld tile %ld virtual screen changed", h, t);
         }
     }
-    if (const uint8_t *cells = ts_mem_cells(); cells && !s.screen.empty() &&
-                                               std::memcmp(cells, s.screen.data(), s.screen.size()))
-        return "screen changed";
+    if (const uint8_t *cells = ts_mem_cells(); cells && !s.screen.empty()) {
+        if (static_cast<size_t>(mem::columns()) * mem::rows() * 2 != s.screen.size())
+            return "screen size changed";
+        if (std::memcmp(cells, s.screen.data(), s.screen.size())) return "screen changed";
+    }
     return {};
 }
 
@@ -291,7 +297,7 @@ class Session {
 
 // Which operation an input byte selects, with its name for the failure message. Operations
 // are numbered as the cases of `run` below.
-constexpr int kOperations = 198;
+constexpr int kOperations = 201;
 
 // Runs operation `op`; returns its result (0 for those that return nothing) and whether the
 // result is a code of the usual kind (so that an error must have changed nothing).
@@ -792,6 +798,11 @@ Result run(Session &s, int op) {
             break;
         }
         case 197: DO(ts_mem_save_svg(s.byte() < 128 ? "/dev/null" : "/nonexistent/dir/screen.svg")); break;
+        // The screen changing size: asked by the program, or the memory screen's own (posted
+        // as a terminal posts it, seen at the next key read when the library listens).
+        case 198: CALL(ts_resize_screen(static_cast<int16_t>(s.byte() % 140), static_cast<int16_t>(s.byte() % 60))); break;
+        case 199: DO(ts_mem_resize(static_cast<int16_t>(1 + s.byte() % 140), static_cast<int16_t>(1 + s.byte() % 60))); break;
+        case 200: CALL(ts_resize_events(s.byte() & 1)); break;
         default: break;
     }
     return r;

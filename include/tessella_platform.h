@@ -38,7 +38,8 @@ TS_API int16_t ts_use_memory(int16_t columns, int16_t rows, uint8_t type_bits);
 TS_API int16_t ts_platform_in_use(void);
 
 /* Terminal settings, made before wn_init; 0, or -3 after wn_init (until ts_reset).
- * fit_screen: size the screen to the terminal instead of 80 x 25 (or ega_mlines rows).
+ * fit_screen: size the screen to the terminal instead of 80 x 25 (or ega_mlines rows), and
+ * follow the terminal's size on every resize (see ts_resize_screen).
  * utf8_ansi: under update method 3, write each character as its UTF-8 form. */
 TS_API int16_t ts_terminal_fit_screen(int16_t on);
 TS_API int16_t ts_terminal_utf8_ansi(int16_t on);
@@ -68,6 +69,27 @@ TS_API int16_t ts_utf8_to_cp437(uint8_t *dst, const char *src, int16_t n);
  * application wait for either a key or a mouse click (kb_mouseclicks). */
 TS_API int16_t ts_key_waiting(void);
 
+/* Resizing at run time.
+ * TS_KEY_RESIZE: the key code kb_getxc returns after the screen's display changed size (a
+ * terminal's window, or ts_mem_resize), when the program asked for it with
+ * ts_resize_events(1). No PC key has scan code 0xFF; kb_getxc returns it as a negative
+ * int16_t, so compare (uint16_t)kb_getxc() == TS_KEY_RESIZE. While one is owed,
+ * ts_key_waiting reports 1 and kb_mouseclicks returns 0. Resizes that come before the program
+ * reads are told once. Programs that never call ts_resize_events(1) never see this code.
+ * ts_resize_events: on nonzero turns delivery on, 0 off (an owed key is dropped); any time;
+ * returns the setting before, 1 or 0.
+ * ts_resize_screen: makes the screen cols x rows (3 up to 1024 each, and rows enough for
+ * every window's open tiles at one row each): windows that no longer fit are moved, then
+ * narrowed and shortened; a zoomed window is zoomed to the new size; the screen is
+ * recomposed once. After wn_init only. 0; -3 before wn_init or for a size refused; -8 when
+ * memory ran out. On -3 and -8 nothing changed.
+ * With ts_terminal_fit_screen(1) the library calls ts_resize_screen itself with the
+ * display's new size on every resize, when a key read or peek sees the resize, before it
+ * hands out TS_KEY_RESIZE. */
+#define TS_KEY_RESIZE 0xFF00u
+TS_API int16_t ts_resize_events(int16_t on);
+TS_API int16_t ts_resize_screen(int16_t cols, int16_t rows);
+
 /* Frees everything the library holds and puts it back to its state at load. */
 TS_API void ts_reset(void);
 
@@ -88,6 +110,10 @@ TS_API int16_t ts_mem_sem_created(void);
 TS_API int16_t ts_mem_sem_cleared(void);
 TS_API uint16_t ts_mem_underflows(void);
 TS_API int16_t ts_mem_save_svg(const char *path);
+/* Makes the memory screen columns x rows (1 to 1024 each), as a terminal's window changes
+ * size: the cells that fit stay, the rest are blank, and the resize is posted as a terminal
+ * posts one. 0, or -3 for a size out of range or when the memory screen is not in use. */
+TS_API int16_t ts_mem_resize(int16_t columns, int16_t rows);
 
 #ifdef __cplusplus
 }

@@ -29,6 +29,16 @@ long cell_index(uint16_t row, uint16_t col) {
 
 long cell_count() { return static_cast<long>(machine.rows) * machine.cols; }
 
+// Makes the screen `bytes` long, every cell blank. The storage never moves: start reserves
+// room for the largest screen, so the address the library took stays good through resizes.
+void blank(size_t bytes) {
+    machine.cells.assign(bytes, 0);
+    for (size_t i = 0; i < machine.cells.size(); i += 2) {
+        machine.cells[i] = kBlankChar;
+        machine.cells[i + 1] = kBlankAttr;
+    }
+}
+
 // ---- Video ----
 
 void get_buf(uint8_t **address, uint16_t *length) {
@@ -256,6 +266,18 @@ uint8_t read_console_byte() {
 // The memory screen is the display: there is no session to open or close, nothing to present.
 void nothing() {}
 
+// ---- Resizing: the memory screen is the display and the logical video buffer at once ----
+
+int16_t set_size(uint16_t cols, uint16_t rows) { return resize(cols, rows); }
+
+bool take_resize(uint16_t *cols, uint16_t *rows) {
+    *cols = machine.cols;
+    *rows = machine.rows;
+    bool resized = machine.resized;
+    machine.resized = false;
+    return resized;
+}
+
 constexpr Backend kBackend = {
     "memory",
     get_buf,      get_mode,         set_mode,      get_cur_pos,    set_cur_pos,
@@ -264,6 +286,7 @@ constexpr Backend kBackend = {
     draw_ptr,     remove_ptr,       set_ptr_pos,   num_que_el,     read_event_que,
     sleep_ms,     machine_mode,     create_sem,    sem_clear,      write_out,
     read_line,    read_console_byte, nothing,   nothing,        nothing,
+    set_size,     take_resize,      kMaxScreenSide,
 };
 
 }  // namespace
@@ -272,11 +295,8 @@ void start(int16_t columns, int16_t rows, uint8_t type_bits) noexcept {
     machine = Machine{};
     machine.cols = static_cast<uint16_t>(columns);
     machine.rows = static_cast<uint16_t>(rows);
-    machine.cells.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) * 2, 0);
-    for (size_t i = 0; i < machine.cells.size(); i += 2) {
-        machine.cells[i] = kBlankChar;
-        machine.cells[i + 1] = kBlankAttr;
-    }
+    machine.cells.reserve(static_cast<size_t>(kMaxScreenSide) * kMaxScreenSide * 2);
+    blank(static_cast<size_t>(columns) * static_cast<size_t>(rows) * 2);
     machine.mode = ModeInfo{12, type_bits, 4, static_cast<uint16_t>(columns),
                             static_cast<uint16_t>(rows), 720, 400};
     machine.shape = CursorInfo{6, 7, 1, 0};
@@ -284,6 +304,23 @@ void start(int16_t columns, int16_t rows, uint8_t type_bits) noexcept {
 }
 
 const Backend &backend() noexcept { return kBackend; }
+
+int16_t resize(uint16_t columns, uint16_t rows) noexcept {
+    if (columns < 1 || rows < 1 || columns > kMaxScreenSide || rows > kMaxScreenSide)
+        return kSizeRefused;
+    // Within the capacity reserved at start, so the cells stay where the library found them.
+    std::vector<uint8_t> old(machine.cells);
+    blank(static_cast<size_t>(columns) * rows * 2);
+    size_t kept = static_cast<size_t>(std::min(columns, machine.cols)) * 2;
+    for (uint16_t r = 0; r < std::min(rows, machine.rows); ++r)
+        std::copy_n(old.begin() + static_cast<long>(r) * machine.cols * 2, kept,
+                    machine.cells.begin() + static_cast<long>(r) * columns * 2);
+    machine.cols = columns;
+    machine.rows = rows;
+    machine.mode.cols = columns;
+    machine.mode.rows = rows;
+    return kSizeSet;
+}
 
 bool in_use() noexcept { return started && chosen() && &current() == &kBackend; }
 

@@ -9,13 +9,17 @@
 
 namespace ts::platform::memory {
 
-inline constexpr int16_t kMaxSide = 1024;  // largest number of columns or rows
+inline constexpr int16_t kMaxSide = static_cast<int16_t>(kMaxScreenSide);  // columns or rows
 
 // Starts a fresh memory platform: blank screen, cursor at 0,0 with scan lines 6 to 7 shown,
 // empty input, clock 0, protected mode, mouse present. Sizes must be 1 to kMaxSide.
 void start(int16_t columns, int16_t rows, uint8_t type_bits) noexcept;
 
 const Backend &backend() noexcept;
+
+// Makes the screen `columns` x `rows` cells (1 to kMaxSide each), keeping what fits and
+// blanking the rest, as a display that changed size; kSizeSet, or the vio_set_size failures.
+int16_t resize(uint16_t columns, uint16_t rows) noexcept;
 
 // Whether the memory backend is the one in use.
 bool in_use() noexcept;

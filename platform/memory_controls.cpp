@@ -5,6 +5,7 @@
 
 #include "platform/memory_backend.h"
 #include "platform/memory_machine.h"
+#include "platform/settings.h"
 #include "tessella_platform.h"
 
 namespace mem = ts::platform::memory;
@@ -89,5 +90,22 @@ int16_t ts_mem_sem_created(void) { return machine() ? machine()->sem_created : 0
 int16_t ts_mem_sem_cleared(void) { return machine() ? machine()->sem_cleared : 0; }
 
 uint16_t ts_mem_underflows(void) { return machine() ? machine()->underflows : 0; }
+
+// The screen changes size as a terminal's window would: the cells that fit stay, the library
+// is told through take_resize and, when it asked to hear of resizes, by the resize key queued
+// now, behind the keystrokes already due.
+int16_t ts_mem_resize(int16_t columns, int16_t rows) {
+    mem::Machine *m = machine();
+    if (!m || columns < 1 || rows < 1) return -3;
+    int16_t result = mem::resize(static_cast<uint16_t>(columns), static_cast<uint16_t>(rows));
+    if (result != 0) return result;
+    m->resized = true;
+    if (ts::platform::resize_wakes()) {
+        insert_in_time_order(m->keys, mem::TimedKey{ts::platform::kResizeKey, m->clock},
+                             [](const mem::TimedKey &k) { return k.at; });
+        note_event(*m, m->clock);
+    }
+    return 0;
+}
 
 }  // extern "C"

@@ -39,6 +39,7 @@ struct Machine {
     bool mouse_present = true;
     bool pointer_shown = false;
     uint16_t pointer_row = 0, pointer_col = 0;
+    bool resized = false;  // the screen changed size (ts_mem_resize) since take_resize
 };
 
 // The machine itself; valid once start() has run.

@@ -69,6 +69,21 @@ struct PointerPos {
 inline constexpr uint16_t kWait = 0;    // key read: wait for a keystroke
 inline constexpr uint16_t kNoWait = 1;  // key read, mouse-event read: do not wait
 
+// The keystroke a backend queues when the display changed size and the library asked to hear
+// of it (settings.h, resize_wakes). It wakes a wait for a key; the library takes it out of the
+// queue itself and never hands it on as it is. No PC key has scan code 0xFF.
+inline constexpr uint16_t kResizeKey = 0xFF00;
+
+// The most columns, and the most rows, a backend's logical video buffer can have.
+inline constexpr uint16_t kMaxScreenSide = 1024;
+
+// Results of vio_set_size.
+inline constexpr int16_t kSizeSet = 0;
+inline constexpr int16_t kSizeRefused = -3;     // outside 1 .. max_side
+// The buffer could not be had; nothing changed. The two backends here take their buffers from
+// the C++ heap, which (built without exceptions) ends the process instead.
+inline constexpr int16_t kSizeNoMemory = -8;
+
 // The services a backend provides. Every member is set.
 struct Backend {
     const char *name;
@@ -119,6 +134,15 @@ struct Backend {
     void (*open_session)();
     void (*close_session)();
     void (*present)();
+
+    // Resizing at run time. vio_set_size makes the logical video buffer cols x rows cells,
+    // keeping what fits and blanking the rest; on failure it changes nothing (the buffer's
+    // address may change: take it again with vio_get_buf). take_resize reports, once, that
+    // the display itself changed size since the last call, and its size now. max_side is the
+    // most columns and rows vio_set_size takes.
+    int16_t (*vio_set_size)(uint16_t cols, uint16_t rows);
+    bool (*take_resize)(uint16_t *cols, uint16_t *rows);
+    uint16_t max_side;
 };
 
 // The backend in use; the default one is chosen on first use when none was chosen.
@@ -166,6 +190,9 @@ uint8_t read_console_byte() noexcept;
 void open_session() noexcept;
 void close_session() noexcept;
 void present() noexcept;
+int16_t vio_set_size(uint16_t cols, uint16_t rows) noexcept;
+bool take_resize(uint16_t *cols, uint16_t *rows) noexcept;
+uint16_t max_side() noexcept;
 
 // Formatted output to standard output through write_out.
 void print_out(const char *format, ...) noexcept __attribute__((format(printf, 1, 2)));

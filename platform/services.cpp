@@ -125,6 +125,13 @@ void close_session() noexcept {
 void present() noexcept {
     if (chosen_backend) chosen_backend->present();
 }
+int16_t vio_set_size(uint16_t cols, uint16_t rows) noexcept {
+    return current().vio_set_size(cols, rows);
+}
+bool take_resize(uint16_t *cols, uint16_t *rows) noexcept {
+    return current().take_resize(cols, rows);
+}
+uint16_t max_side() noexcept { return current().max_side; }
 
 void print_out(const char *format, ...) noexcept {
     char text[512];

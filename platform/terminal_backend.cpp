@@ -48,6 +48,7 @@ struct State {
     bool pointer_shown = false;
     PointerPos pointer;
     std::optional<uint8_t> pending_scan;  // second byte of a console read
+    bool resized = false;  // the terminal changed size since take_resize last said so
     AnsiText ansi;
     bool text_over_screen = false;  // the library's text covers cells until the next read
     std::optional<bool> sync_answer;  // the terminal's answer to the sync query, once asked
@@ -91,6 +92,8 @@ void update_session_strings() {
 
 // What the signal handlers left: a new size, or the terminal given back and taken again
 // around a stop. Either way the terminal is repainted whole.
+// A new size is also kept for take_resize and, when the library asked to hear of resizes,
+// queued as the resize key, which ends a wait for a key.
 void handle_events() {
     unsigned events = session::take_events();
     if (!events) return;
@@ -99,6 +102,9 @@ void handle_events() {
     state.screen.set_terminal_size(cols, rows);
     state.screen.forget_terminal(true);
     state.screen.repaint_all();
+    if (!(events & session::kResized)) return;
+    state.resized = true;
+    if (resize_wakes()) input::queue_resize_key();
 }
 
 // Brings the terminal up to date and writes out everything buffered.
@@ -388,6 +394,25 @@ uint8_t read_console_byte() {
 
 void present() { present_now(); }
 
+// ---- Resizing ----
+
+int16_t set_size(uint16_t cols, uint16_t rows) {
+    if (cols < 1 || rows < 1 || cols > kMaxScreenSide || rows > kMaxScreenSide)
+        return kSizeRefused;
+    if (cols == state.screen.cols() && rows == state.screen.rows()) return kSizeSet;
+    state.screen.resize(cols, rows);
+    return kSizeSet;
+}
+
+// Events still left by the handlers are taken first, so that a resize is seen at once.
+bool take_resize(uint16_t *cols, uint16_t *rows) {
+    handle_events();
+    terminal_size(cols, rows);
+    bool resized = state.resized;
+    state.resized = false;
+    return resized;
+}
+
 constexpr Backend kBackend = {
     .name = "terminal",
     .vio_get_buf = get_buf,
@@ -420,6 +445,9 @@ constexpr Backend kBackend = {
     .open_session = open_session,
     .close_session = close_session,
     .present = present,
+    .vio_set_size = set_size,
+    .take_resize = take_resize,
+    .max_side = kMaxScreenSide,
 };
 
 bool names_utf8(const char *value) {

@@ -152,6 +152,17 @@ bool pop_key(KeyInfo *key) noexcept {
     return true;
 }
 
+void queue_resize_key() noexcept {
+    if (keys.size() >= kMaxKeys) return;
+    KeyInfo key;
+    key.ch = static_cast<uint8_t>(kResizeKey & 0xFF);
+    key.scan = static_cast<uint8_t>(kResizeKey >> 8);
+    key.status = kKeyStatus;
+    key.shift = latest_shift;
+    key.time = now_ms();
+    keys.push_back(key);
+}
+
 uint16_t shift() noexcept { return latest_shift; }
 
 bool at_end() noexcept { return ended; }

@@ -161,21 +161,22 @@ int cursor_style(const CursorInfo &shape) noexcept {
 // ---- The model ----
 
 void Screen::resize(uint16_t cols, uint16_t rows) noexcept {
-    std::vector<uint8_t> old(model_);
-    uint16_t old_cols = cols_, old_rows = rows_;
+    std::vector<uint8_t> model(static_cast<size_t>(cols) * rows * 2);
+    std::vector<uint32_t> shadow(static_cast<size_t>(cols) * rows, kUnknown);
+    std::vector<uint16_t> lo(rows, 0), hi(rows, 0);
+    for (size_t i = 0; i < model.size(); i += 2) {
+        model[i] = kBlankChar;
+        model[i + 1] = kBlankAttr;
+    }
+    for (uint16_t r = 0; r < std::min(rows, rows_); ++r)
+        std::copy_n(model_.begin() + static_cast<long>(r) * cols_ * 2,
+                    std::min(cols, cols_) * 2, model.begin() + static_cast<long>(r) * cols * 2);
     cols_ = cols;
     rows_ = rows;
-    model_.resize(static_cast<size_t>(cols) * rows * 2);
-    for (size_t i = 0; i < model_.size(); i += 2) {
-        model_[i] = kBlankChar;
-        model_[i + 1] = kBlankAttr;
-    }
-    for (uint16_t r = 0; r < std::min(rows, old_rows); ++r)
-        std::copy_n(old.begin() + static_cast<long>(r) * old_cols * 2,
-                    std::min(cols, old_cols) * 2, model_.begin() + static_cast<long>(r) * cols * 2);
-    shadow_.assign(static_cast<size_t>(cols) * rows, kUnknown);
-    dirty_lo_.assign(rows, 0);
-    dirty_hi_.assign(rows, 0);
+    model_.swap(model);
+    shadow_.swap(shadow);
+    dirty_lo_.swap(lo);
+    dirty_hi_.swap(hi);
     repaint_all();
 }
 

@@ -43,8 +43,8 @@ class Screen {
   public:
     // ---- The model ----
 
-    // Makes the model `cols` x `rows` cells, keeping what fits and blanking the rest; the
-    // buffer stays where it is when it does not grow.
+    // Makes the model `cols` x `rows` cells, keeping what fits and blanking the rest, and
+    // repaints the terminal whole at the next present.
     void resize(uint16_t cols, uint16_t rows) noexcept;
     uint16_t cols() const noexcept { return cols_; }
     uint16_t rows() const noexcept { return rows_; }

@@ -7,6 +7,7 @@
 #include "core/api.h"
 #include "core/heap.h"
 #include "core/rect.h"
+#include "render/blocks.h"
 #include "tessella.h"
 
 namespace ts::render {
@@ -43,6 +44,16 @@ void release(blk_rec *block) noexcept {
 
 }  // namespace
 
+void fill_block(blk_rec &block, uint8_t *cells, int16_t left, int16_t top, int16_t rows,
+                int16_t cols) noexcept {
+    Span span = span_to_save(left, top, rows, cols);
+    block = blk_rec{span.left, span.top, span.rows, span.cols, cells};
+    auto row_bytes = static_cast<uint16_t>(span.cols * 2);
+    for (uint16_t i = 0; row_bytes && i < span.rows; ++i)
+        k_scrmemcpyout(curr_scr, span.left, static_cast<int16_t>(span.top + i),
+                       cells + static_cast<size_t>(i) * row_bytes, row_bytes);
+}
+
 }  // namespace ts::render
 
 extern "C" {
@@ -58,11 +69,7 @@ blk_rec *k_saveblk(int16_t left, int16_t top, int16_t rows, int16_t cols) {
         k_free(block);
         return nullptr;
     }
-    *block = blk_rec{span.left, span.top, span.rows, span.cols, cells};
-    auto row_bytes = static_cast<uint16_t>(span.cols * 2);
-    for (uint16_t i = 0; row_bytes && i < span.rows; ++i)
-        k_scrmemcpyout(curr_scr, span.left, static_cast<int16_t>(span.top + i),
-                       cells + static_cast<size_t>(i) * row_bytes, row_bytes);
+    ts::render::fill_block(*block, cells, left, top, rows, cols);
     return block;
 }
 

@@ -8,6 +8,7 @@
 #include "core/rect.h"
 #include "core/report.h"
 #include "core/screen.h"
+#include "render/blocks.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
 
@@ -110,7 +111,32 @@ void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect 
     if (k_showsw(h) == 0 || w.hidden) recompose(r);
 }
 
+// Puts the background back and draws every shown window but the active one, bottom to top.
+void redraw_below_active() noexcept {
+    k_restorew();
+    wn_restorescr();
+    int guard = TS_MAX_WINDOWS;
+    for (int16_t h = first_wdw; core::window_at(h) && guard-- > 0; h = wdw[h]->next_wdw)
+        if (h != active_wdw) wn_draww(h);
+}
+
 }  // namespace
+
+void redraw_into(blk_rec *spare) noexcept {
+    redraw_below_active();
+    const wdw_rec *w = core::active_window();
+    if (!w) {
+        if (spare) {
+            k_free(spare->cells);
+            k_free(spare);
+        }
+        return;
+    }
+    fill_block(*spare, spare->cells, w->x, w->y, core::add16(w->height, 2),
+               core::add16(w->width, 2));
+    overlay = spare;
+    wn_draww(active_wdw);
+}
 
 }  // namespace ts::render
 
@@ -144,11 +170,7 @@ void wn_defrost(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 
 void wn_redraw(void) {
     TS_ENTRY;
-    k_restorew();
-    wn_restorescr();
-    int guard = TS_MAX_WINDOWS;
-    for (int16_t h = first_wdw; ts::core::window_at(h) && guard-- > 0; h = wdw[h]->next_wdw)
-        if (h != active_wdw) wn_draww(h);
+    render::redraw_below_active();
     if (active_wdw != TS_NO_WINDOW) {
         k_savew();
         wn_draww(active_wdw);

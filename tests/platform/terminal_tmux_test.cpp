@@ -260,3 +260,155 @@ INSTANTIATE_TEST_SUITE_P(Signals, TmuxPaneSignal, ::testing::Values(SIGINT, SIGH
                          });
 
 }  // namespace
+
+// Resizing on a real terminal: tty/resize_probe.c follows the pane's size (fit_screen) and
+// logs every TS_KEY_RESIZE with each window's place. The pane goes from 80 x 25 to 120 x 40,
+// to 60 x 20 and back (tmux resize-window), first with the three windows as they are, then
+// with the active one zoomed; after each step the log has the windows where the fitting rule
+// puts them and the pane shows their frames' corners there.
+class TmuxResize : public TmuxPane {
+  protected:
+    struct Place {
+        int x, y, width, height;
+    };
+
+    void start_resize_program() {
+        std::string script = "ulimit -c 0; LANG=C.UTF-8 LC_ALL= LC_CTYPE= " +
+                             std::string(TESSELLA_TTY_RESIZE_PROBE) + " " + dir_ + "/log; sleep 60";
+        bool ok = false;
+        run(tmux("new-session -d -s resize -x 80 -y 25 \"sh -c '" + script + "'\""), &ok);
+        ASSERT_TRUE(ok) << "tmux did not start";
+        ASSERT_TRUE(wait_for([&] { return log().find("ready 80 25\n") != std::string::npos; }))
+            << log();
+    }
+    std::string log() const { return read_file(dir_ + "/log"); }
+
+    // Resizes the pane and waits for the program to log the resize; the window places that
+    // follow the line in the log.
+    std::vector<Place> resize(int cols, int rows, int zoomed) {
+        size_t from = log().size();
+        run(tmux("resize-window -t resize -x " + std::to_string(cols) + " -y " + std::to_string(rows)));
+        std::string line = "resize " + std::to_string(cols) + " " + std::to_string(rows) +
+                           " zoomed " + std::to_string(zoomed) + "\n";
+        std::vector<Place> places;
+        bool seen = wait_for([&] {
+            std::string text = log();
+            size_t at = text.find(line, from);
+            if (at == std::string::npos) return false;
+            places = parse_places(text.substr(at + line.size()));
+            return places.size() == 3;
+        });
+        EXPECT_TRUE(seen) << line << "not logged:\n" << log().substr(from);
+        return places;
+    }
+
+    static std::vector<Place> parse_places(const std::string &text) {
+        std::vector<Place> places;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line) && line.rfind("window ", 0) == 0;) {
+            Place p{};
+            int index = 0;
+            std::sscanf(line.c_str(), "window %d %d %d %d %d", &index, &p.x, &p.y, &p.width, &p.height);
+            places.push_back(p);
+        }
+        return places;
+    }
+
+    void send_and_wait(const char *key, const std::string &logged) {
+        size_t from = log().size();
+        run(tmux(std::string("send-keys -t resize ") + key));
+        EXPECT_TRUE(wait_for([&] { return log().find(logged, from) != std::string::npos; }))
+            << logged << " not logged:\n" << log().substr(from);
+    }
+
+    // The pane's cells as code points, row by row.
+    std::vector<std::u32string> pane_cells() const {
+        std::vector<std::u32string> rows;
+        std::istringstream in(capture());
+        for (std::string line; std::getline(in, line);) {
+            std::u32string row;
+            for (size_t i = 0; i < line.size();) {
+                auto c = static_cast<unsigned char>(line[i]);
+                int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                char32_t cp = n == 1 ? c : c & (0x7F >> n);
+                for (int k = 1; k < n && i + k < line.size(); ++k)
+                    cp = (cp << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+                row.push_back(cp);
+                i += static_cast<size_t>(n);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // Every frame corner that no window above covers shows a corner character where the
+    // window's place says; the pane has `rows` rows.
+    void expect_corners(const std::vector<Place> &places, int rows) {
+        static const std::u32string kCorners = U"╔╗╚╝┌┐└┘╓╖╙╜╒╕╘╛";
+        wait_for([&] { return static_cast<int>(pane_cells().size()) == rows; });
+        std::vector<std::u32string> cells = pane_cells();
+        ASSERT_EQ(static_cast<size_t>(rows), cells.size()) << capture();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const Place &p = places[i];
+            int right = p.x + p.width + 1, bottom = p.y + p.height + 1;
+            for (auto [col, row] : {std::pair{p.x, p.y}, {right, p.y}, {p.x, bottom}, {right, bottom}}) {
+                bool covered = false;
+                for (size_t j = i + 1; j < places.size(); ++j) {
+                    const Place &q = places[j];
+                    covered |= col >= q.x && col <= q.x + q.width + 1 && row >= q.y &&
+                               row <= q.y + q.height + 1;
+                }
+                if (covered) continue;
+                const std::u32string &line = cells[static_cast<size_t>(row - 1)];
+                char32_t shown = static_cast<size_t>(col) <= line.size() ? line[static_cast<size_t>(col - 1)] : U' ';
+                EXPECT_NE(std::u32string::npos, kCorners.find(shown))
+                    << "window " << i << " corner at column " << col << " row " << row << " in\n"
+                    << capture();
+            }
+        }
+    }
+};
+
+TEST_F(TmuxResize, TheScreenFollowsThePaneWithItsWindowsFitted) {
+    start_resize_program();
+    const std::vector<Place> start = {{2, 2, 50, 12}, {20, 8, 40, 12}, {59, 3, 20, 8}};
+    const std::vector<Place> fitted = {{2, 2, 50, 12}, {19, 7, 40, 12}, {39, 3, 20, 8}};
+    ASSERT_EQ(3u, parse_places(log().substr(log().find("ready 80 25\n") + 12)).size());
+    expect_corners(start, 25);
+    const struct {
+        int cols, rows;
+        std::vector<Place> places;  // the active window is the last one
+    } steps[] = {
+        {120, 40, start},  // more room: nothing moves
+        {60, 20, fitted},  // the middle window and the one at the right edge are moved in
+        {80, 25, fitted},  // back: windows stay where the smaller screen put them
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(std::to_string(s.cols) + " x " + std::to_string(s.rows));
+        std::vector<Place> places = resize(s.cols, s.rows, 0);
+        ASSERT_EQ(3u, places.size());
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(s.places[i].x, places[i].x) << "window " << i;
+            EXPECT_EQ(s.places[i].y, places[i].y) << "window " << i;
+            EXPECT_EQ(s.places[i].width, places[i].width) << "window " << i;
+            EXPECT_EQ(s.places[i].height, places[i].height) << "window " << i;
+        }
+        expect_corners(places, s.rows);
+    }
+
+    send_and_wait("z", "zoom 1\n");
+    expect_corners({{1, 1, 78, 23}}, 25);
+    for (auto [cols, rows] : {std::pair{120, 40}, {60, 20}, {80, 25}}) {
+        SCOPED_TRACE("zoomed, " + std::to_string(cols) + " x " + std::to_string(rows));
+        std::vector<Place> places = resize(cols, rows, 1);
+        ASSERT_EQ(3u, places.size());
+        EXPECT_EQ(1, places[2].x);
+        EXPECT_EQ(1, places[2].y);
+        EXPECT_EQ(cols - 2, places[2].width);
+        EXPECT_EQ(rows - 2, places[2].height);
+        expect_corners({places[2]}, rows);
+    }
+    send_and_wait("z", "zoom 0\n");
+    expect_corners(fitted, 25);
+    kill(static_cast<pid_t>(std::atol(log().substr(4).c_str())), SIGTERM);
+}
