@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_decoder.h"
+
 namespace ts::platform::terminal {
 
 struct Caps {
@@ -41,6 +43,9 @@ struct Caps {
     int cols = 0, rows = 0;
     // The terminal reports the mouse in xterm's way.
     bool mouse = false;
+    // The key strings of the entry, for the input decoder; empty under the xterm defaults,
+    // which the decoder's built-in forms cover.
+    KeyTable keys;
 
     // A capability with one or two numeric parameters applied.
     std::string apply(const std::string &cap, int a) const noexcept;

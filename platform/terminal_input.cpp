@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 
@@ -25,6 +26,7 @@ constexpr uint8_t kKeyStatus = 0x40;  // the record holds a keystroke
 
 int in_fd = 0;
 bool utf8_input = false;
+KeyTable entry_table;
 uint8_t bytes[kBufferSize];
 size_t held_bytes = 0;
 long incomplete_since = -1;  // when the undecoded start of a sequence arrived, -1 none
@@ -33,6 +35,7 @@ std::deque<KeyInfo> keys;
 std::deque<MouseEvent> mouse;
 uint8_t buttons_held = 0;
 uint16_t latest_shift = 0;
+WheelNotches wheel;
 
 void queue_key(const Decoded &d) {
     latest_shift = d.shift;
@@ -52,14 +55,29 @@ void queue_mouse(const Decoded &d) {
     mouse.push_back(MouseEvent{fs, now_ms(), d.mouse.row, d.mouse.col});
 }
 
+int16_t saturated_add(int16_t sum, int8_t step) {
+    int32_t total = static_cast<int32_t>(sum) + step;
+    if (total > INT16_MAX) return INT16_MAX;
+    if (total < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(total);
+}
+
+void gather_wheel(const Decoded &d) {
+    wheel.dx = saturated_add(wheel.dx, d.mouse.wheel_dx);
+    wheel.dy = saturated_add(wheel.dy, d.mouse.wheel_dy);
+    wheel.row = d.mouse.row;
+    wheel.col = d.mouse.col;
+}
+
 // Decodes what the buffer holds; `final` decides an unfinished sequence as it stands.
 void decode(bool final) {
     size_t used = 0;
     while (used < held_bytes) {
-        Decoded d = decode_input(bytes + used, held_bytes - used, final, utf8_input);
+        Decoded d = decode_input(bytes + used, held_bytes - used, final, utf8_input, &entry_table);
         if (d.outcome == Outcome::need_more) break;
         if (d.outcome == Outcome::key) queue_key(d);
         if (d.outcome == Outcome::mouse) queue_mouse(d);
+        if (d.outcome == Outcome::wheel) gather_wheel(d);
         used += d.length;
     }
     std::memmove(bytes, bytes + used, held_bytes - used);
@@ -103,9 +121,10 @@ void wait_once(int timeout_ms, void (*on_wake)()) {
 
 }  // namespace
 
-void configure(int fd, bool utf8) noexcept {
+void configure(int fd, bool utf8, const KeyTable &entry) noexcept {
     in_fd = fd;
     utf8_input = utf8;
+    entry_table = entry;
     held_bytes = 0;
     incomplete_since = -1;
     ended = false;
@@ -113,6 +132,7 @@ void configure(int fd, bool utf8) noexcept {
     mouse.clear();
     buttons_held = 0;
     latest_shift = 0;
+    wheel = WheelNotches{};
 }
 
 void poll_now() noexcept {
@@ -148,6 +168,13 @@ bool pop_mouse(MouseEvent *event) noexcept {
     *event = mouse.front();
     mouse.pop_front();
     return true;
+}
+
+WheelNotches take_wheel() noexcept {
+    WheelNotches taken = wheel;
+    if (taken.dx == 0 && taken.dy == 0) taken = WheelNotches{};
+    wheel = WheelNotches{};
+    return taken;
 }
 
 bool take_byte(uint8_t *byte) noexcept {
