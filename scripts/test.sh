@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . scripts/packages.sh
-ensure_packages cmake ninja-build g++ clang binutils pkg-config libgtest-dev libgmock-dev libncurses-dev libvterm-dev tmux libbenchmark-dev valgrind
+ensure_packages cmake ninja-build g++ clang binutils pkg-config libgtest-dev libgmock-dev libncurses-dev libvterm-dev tmux libbenchmark-dev valgrind ncurses-term
 
 jobs=$(nproc)
 out=build/test
