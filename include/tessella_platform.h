@@ -1,6 +1,7 @@
 /*
  * tessella_platform.h - the extensions of Tessella: the choice of platform, the reset that
- * ends a use of the library, and the controls of the headless memory platform.
+ * ends a use of the library, the keystroke peek and the mouse wheel, and the controls of the
+ * headless memory platform.
  */
 #ifndef TESSELLA_PLATFORM_H
 #define TESSELLA_PLATFORM_H
