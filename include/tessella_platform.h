@@ -32,6 +32,9 @@ TS_API int16_t ts_key_waiting(void);
  * notch, as kb_mouseclicks gives positions; any pointer may be NULL. The wheel never enters
  * kb_mouseclicks, the press and release counts or the buttons held. */
 TS_API int16_t ts_mouse_wheel(int16_t *dx, int16_t *dy, int16_t *col, int16_t *row);
+/* With on nonzero, a waiting wheel notch ends kb_mouseclicks' wait (it returns 0) as a
+ * waiting key does; off at start and after ts_reset. Returns the setting before, 1 or 0. */
+TS_API int16_t ts_mouse_wheel_wakes(int16_t on);
 
 /* Frees everything the library holds and puts it back to its state at load. */
 TS_API void ts_reset(void);

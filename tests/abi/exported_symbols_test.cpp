@@ -61,7 +61,7 @@ const char *const kVariables[] = {
 const char *const kExtensions[] = {
     "ts_use_terminal", "ts_use_memory", "ts_reset", "ts_mem_cells", "ts_mem_cursor", "ts_mem_key",
     "ts_mem_mouse", "ts_mem_set_mouse", "ts_mem_set_shift", "ts_mem_set_protected", "ts_mem_clock", "ts_mem_slept",
-    "ts_mem_sleeps", "ts_mem_pointer", "ts_mem_sem_created", "ts_mem_sem_cleared", "ts_mem_underflows", "ts_mem_save_svg", "ts_terminal_fit_screen", "ts_terminal_utf8_ansi", "ts_key_waiting", "ts_mouse_wheel", "ts_mem_wheel",
+    "ts_mem_sleeps", "ts_mem_pointer", "ts_mem_sem_created", "ts_mem_sem_cleared", "ts_mem_underflows", "ts_mem_save_svg", "ts_terminal_fit_screen", "ts_terminal_utf8_ansi", "ts_key_waiting", "ts_mouse_wheel", "ts_mouse_wheel_wakes", "ts_mem_wheel",
 };
 
 // Functions of the interface whose code has not landed yet: none any more.

@@ -118,4 +118,38 @@ TEST_F(MouseWheel, ClicksAndCountsAreAsWithoutTheWheel) {
     EXPECT_EQ(2, ts_mouse_wheel(nullptr, nullptr, nullptr, nullptr)) << "the notches are kept";
 }
 
+// Opted in, a notch ends kb_mouseclicks' wait as a key does, even one without a time limit;
+// the notch stays for ts_mouse_wheel. Opted out, the wait runs its course.
+TEST_F(MouseWheel, ANotchEndsTheClickWaitWhenAskedTo) {
+    ASSERT_EQ(1, kb_ismouse());
+    EXPECT_EQ(0, ts_mouse_wheel_wakes(1)) << "off at start";
+    ts_mem_wheel(0, -1, 6, 2, 300);
+    int16_t col = -7, row = -7;
+    EXPECT_EQ(0, kb_mouseclicks(1, -5, &col, &row));
+    EXPECT_GE(ts_mem_clock(), 300u);
+    EXPECT_LT(ts_mem_clock(), 300u + 2 * 56u) << "woken in the step the notch came";
+    EXPECT_EQ(-7, col) << "no position for a wait that found no click";
+    expect_taken({1, 0, -1, 2, 6}, take());
+
+    EXPECT_EQ(1, ts_mouse_wheel_wakes(0));
+    uint32_t start = ts_mem_clock();
+    ts_mem_wheel(0, 1, 0, 0, start + 10);
+    EXPECT_EQ(0, kb_mouseclicks(1, 30, &col, &row));
+    EXPECT_GE(ts_mem_clock(), start + 6 * 56u) << "timeout 30: six steps, the notch does not end it";
+    expect_taken({1, 0, 1, 0, 0}, take());
+}
+
+// Notches taken by a woken wait and later ones are given together.
+TEST_F(MouseWheel, NotchesHeldByAWaitJoinLaterOnes) {
+    ASSERT_EQ(1, kb_ismouse());
+    ts_mouse_wheel_wakes(1);
+    ts_mem_wheel(2, 0, 1, 1, 0);
+    EXPECT_EQ(0, kb_mouseclicks(1, -5, nullptr, nullptr));
+    ts_mem_wheel(0, 3, 4, 5, 0);
+    expect_taken({5, 2, 3, 5, 4}, take());
+    ts_reset();
+    ts_use_memory(80, 25, 5);
+    EXPECT_EQ(0, ts_mouse_wheel_wakes(0)) << "ts_reset turns it off";
+}
+
 }  // namespace

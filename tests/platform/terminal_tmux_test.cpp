@@ -189,8 +189,9 @@ TEST_F(TmuxPane, WithoutUtf8TheFramesUseTheLineDrawingSet) {
 }
 
 // The wheel in a real terminal: tmux hands the program the SGR reports a terminal sends
-// for each notch (buttons 64 to 67 at a 1-based cell), and the program takes them with
-// ts_mouse_wheel at 0-based cells, between keys that still arrive as keys.
+// for each notch (buttons 64 to 67 at a 1-based cell); each ends the program's unlimited
+// wait in kb_mouseclicks, and the program takes it with ts_mouse_wheel at a 0-based cell.
+// Button reports and keys still arrive as before.
 TEST_F(TmuxPane, WheelNotchesReachTheProgram) {
     start_program("C.UTF-8", TESSELLA_TTY_WHEEL_PROBE);
     ASSERT_TRUE(wait_for([&] { return capture().find("Turn the wheel") != std::string::npos; }))
@@ -203,6 +204,8 @@ TEST_F(TmuxPane, WheelNotchesReachTheProgram) {
         {"65;10;5M", "wheel 0 1 9 4"},   {"64;10;5M", "wheel 0 -1 9 4"},
         {"66;1;1M", "wheel -1 0 0 0"},   {"67;100;30M", "wheel 1 0 99 29"},
         {"69;40;12M", "wheel 0 1 39 11"},  // with Shift held
+        {"0;20;8M", "click 3 19 7"},       // a press and a release of button 1 are as ever
+        {"0;20;8m", "click 4 19 7"},
     };
     for (const auto &n : notches) {
         size_t before = logged().size();
