@@ -6,6 +6,7 @@
 #include "platform/key_decoder.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder_table.h"
@@ -362,18 +363,13 @@ Decoded escape_sequence(const uint8_t *b, size_t n, bool final) {
     return char_key(c, kModAlt, 2);                                    // Alt with a key
 }
 
-// A key string of the terminal's entry at the start of `b`; need_more while `b` may still
-// grow into a longer one; rejected (length 0) when the entry has none, so the built-in forms
-// decide.
-Decoded entry_key(const KeyTable &entry, const uint8_t *b, size_t n, bool final) {
+// A key string of the terminal's entry at the start of `b`, or need_more while `b` may still
+// grow into a longer one; nothing when the entry has none, so the built-in forms decide.
+std::optional<Decoded> entry_key(const KeyTable &entry, const uint8_t *b, size_t n, bool final) {
     bool longer = false;
     const EntryKey *k = entry.match(b, n, &longer);
     if (longer && !final) return need_more();
-    if (!k) {
-        Decoded none;
-        none.outcome = Outcome::rejected;
-        return none;
-    }
+    if (!k) return std::nullopt;
     return key_result(pick(pc_codes(k->key), k->mods), shift_bits(k->mods), k->bytes.size());
 }
 
@@ -406,10 +402,8 @@ const EntryKey *KeyTable::match(const uint8_t *bytes, size_t length, bool *longe
 Decoded decode_input(const uint8_t *bytes, size_t length, bool final, bool utf8,
                      const KeyTable *entry) noexcept {
     if (!bytes || length == 0) return need_more();
-    if (bytes[0] == kEsc && entry && !entry->empty()) {
-        Decoded d = entry_key(*entry, bytes, length, final);
-        if (d.outcome != Outcome::rejected) return d;
-    }
+    if (bytes[0] == kEsc && entry && !entry->empty())
+        if (std::optional<Decoded> d = entry_key(*entry, bytes, length, final)) return *d;
     if (bytes[0] == kEsc) return escape_sequence(bytes, length, final);
     return plain_key(bytes, length, final, utf8);
 }
