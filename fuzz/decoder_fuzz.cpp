@@ -4,10 +4,12 @@
 // bytes may still grow (never with `final`, never beyond the longest sequence), so that
 // the backend's loop, which decides a waiting sequence as final once the Esc wait ends,
 // always makes progress. Each input is also decoded split at every point, as bytes arrive
-// from a terminal in pieces.
+// from a terminal in pieces, and once more with a table of entry key strings of several
+// terminals (strings that overlap the built-in forms, Esc Tab, one a prefix of another).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/key_decoder.h"
@@ -24,7 +26,8 @@ namespace {
 // Decodes all of `bytes` the way the backend does: feed what has arrived, drop what the
 // result consumed; need-more waits for the next piece, or, with nothing more to come, the
 // bytes are decided as final. Returns the number of decode calls.
-size_t drain(const std::vector<uint8_t> &bytes, size_t arrived_step, bool utf8) {
+size_t drain(const std::vector<uint8_t> &bytes, size_t arrived_step, bool utf8,
+             const term::KeyTable *entry = nullptr) {
     size_t at = 0, arrived = 0, calls = 0;
     while (at < bytes.size()) {
         arrived = std::min(bytes.size(), std::max(arrived, at) + arrived_step);
@@ -34,7 +37,7 @@ size_t drain(const std::vector<uint8_t> &bytes, size_t arrived_step, bool utf8) 
                                    bytes.begin() + static_cast<long>(arrived));
         auto *exact = static_cast<uint8_t *>(std::malloc(piece.size()));
         std::copy(piece.begin(), piece.end(), exact);
-        term::Decoded d = term::decode_input(exact, piece.size(), final, utf8);
+        term::Decoded d = term::decode_input(exact, piece.size(), final, utf8, entry);
         std::free(exact);
         ++calls;
         if (d.outcome == term::Outcome::need_more) {
@@ -56,6 +59,22 @@ size_t drain(const std::vector<uint8_t> &bytes, size_t arrived_step, bool utf8) 
     return calls;
 }
 
+const term::KeyTable &entry_table() {
+    static const term::KeyTable table = [] {
+        term::KeyTable t;
+        t.add("\x1b\t", term::Key::back_tab, term::kModShift);
+        t.add("\x1b[L", term::Key::insert, 0);
+        t.add("\x1b[Lz", term::Key::f2, 0);
+        t.add("\x1bOl", term::Key::f8, 0);
+        t.add("\x1bOt", term::Key::f5, 0);
+        t.add("\x1b[25~", term::Key::f3, term::kModShift);
+        t.add("\x1b[1;2P", term::Key::f1, term::kModShift);
+        t.add("\x1b[" + std::string(29, '9') + "~", term::Key::f12, 0);  // the longest there is
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -66,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     drain(bytes, bytes.size(), utf8);  // everything at once
     drain(bytes, step, utf8);          // in pieces
     drain(bytes, step, !utf8);
+    drain(bytes, step, utf8, &entry_table());
     return 0;
 }

@@ -1,7 +1,7 @@
 /*
  * tessella_platform.h - the extensions of Tessella: the choice of platform and the terminal
- * settings, job control, UTF-8 text as screen characters, the reset that ends a use of the
- * library, and the controls of the headless memory platform.
+ * settings, job control, resizing, the mouse wheel, UTF-8 text as screen characters, the
+ * reset that ends a use of the library, and the controls of the headless memory platform.
  */
 #ifndef TESSELLA_PLATFORM_H
 #define TESSELLA_PLATFORM_H
@@ -90,6 +90,16 @@ TS_API int16_t ts_key_waiting(void);
 TS_API int16_t ts_resize_events(int16_t on);
 TS_API int16_t ts_resize_screen(int16_t cols, int16_t rows);
 
+/* Mouse wheel, once kb_ismouse has opened the mouse: takes the notches turned since the last
+ * call and returns how many (0 when none). *dy is the net count down (toward the user;
+ * negative: up), *dx right (negative: left), *col and *row the 0-based cell of the latest
+ * notch, as kb_mouseclicks gives positions; any pointer may be NULL. The wheel never enters
+ * kb_mouseclicks, the press and release counts or the buttons held. */
+TS_API int16_t ts_mouse_wheel(int16_t *dx, int16_t *dy, int16_t *col, int16_t *row);
+/* With on nonzero, a waiting wheel notch ends kb_mouseclicks' wait (it returns 0) as a
+ * waiting key does; off at start and after ts_reset. Returns the setting before, 1 or 0. */
+TS_API int16_t ts_mouse_wheel_wakes(int16_t on);
+
 /* Frees everything the library holds and puts it back to its state at load. */
 TS_API void ts_reset(void);
 
@@ -99,6 +109,9 @@ TS_API void ts_mem_cursor(int16_t *col, int16_t *row, int16_t *first, int16_t *l
                           int16_t *attr);
 TS_API void ts_mem_key(uint16_t code, uint32_t at_ms);
 TS_API void ts_mem_mouse(uint16_t fs, uint32_t at_ms, uint16_t row, uint16_t col);
+/* Queues wheel notches (dx right, dy down; negative the other way) at a 0-based cell,
+ * visible to ts_mouse_wheel from clock time at_ms. */
+TS_API void ts_mem_wheel(int16_t dx, int16_t dy, uint16_t row, uint16_t col, uint32_t at_ms);
 TS_API void ts_mem_set_mouse(int16_t present);
 TS_API void ts_mem_set_shift(uint16_t state);
 TS_API void ts_mem_set_protected(int16_t on);

@@ -61,6 +61,12 @@ uint16_t selected_bits(uint8_t buttons, const std::array<uint16_t, kButtons> &pe
     return bits;
 }
 
+// What ends a wait at once: a waiting key, and, when the program asked for it, a waiting
+// notch of the wheel.
+bool wake_waiting() noexcept {
+    return key_waiting() || (mouse_state.wheel_wakes && wheel_waiting());
+}
+
 // One call of the detector: its locals, and the steps of its loop as methods.
 class ClickDetector {
   public:
@@ -77,7 +83,7 @@ class ClickDetector {
         if (mouse_state.pending != kNothing) return deliver_pending();
         if (!mouse_state.opened) return kNothing;
         for (;;) {
-            if (key_waiting()) return kNothing;
+            if (wake_waiting()) return kNothing;
             uint16_t events = 0;
             if (!wait_for_events(events)) return kNothing;
             if (events != 0 && read_event()) return kDrag;
@@ -101,14 +107,14 @@ class ClickDetector {
     }
 
     // Sleeps one step at a time while the queue is empty and the countdown lasts; `events` is
-    // the last count of queued events. False when a keystroke arrived meanwhile.
+    // the last count of queued events. False when a keystroke (or a waking notch) arrived.
     bool wait_for_events(uint16_t &events) noexcept {
         events = queued_events();
         while (events == 0 && countdown_ != 0) {
             sleep_ms(kStepMs);
             events = queued_events();
             --countdown_;
-            if (key_waiting()) return false;
+            if (wake_waiting()) return false;
         }
         return true;
     }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace ts::input {
 
 inline constexpr int kButtons = 3;
@@ -29,8 +31,14 @@ struct MouseState {
     int16_t last_row = 0;
     std::array<uint16_t, kButtons> presses{};   // per button, counted while draining the queue
     std::array<uint16_t, kButtons> releases{};  // per button, counted while draining the queue
+    bool wheel_wakes = false;                   // a notch ends kb_mouseclicks' wait
+    platform::WheelNotches wheel_held;          // notches taken from the device, not yet given
 };
 
 extern MouseState mouse_state;
+
+// Whether wheel notches are waiting for ts_mouse_wheel; they are taken from the device and
+// held until then. False until the mouse is opened.
+bool wheel_waiting() noexcept;
 
 }  // namespace ts::input

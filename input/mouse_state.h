@@ -5,8 +5,8 @@
 
 namespace ts::input {
 
-// Forgets the opened mouse, its handle, the pending click result, the last reported position
-// and the press and release counts.
+// Forgets the opened mouse, its handle, the pending click result, the last reported position,
+// the press and release counts, the wheel's held notches and its wake setting.
 void reset_mouse_state() noexcept;
 
 }  // namespace ts::input

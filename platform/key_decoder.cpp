@@ -1,10 +1,12 @@
-// The input decoder: single bytes (characters, control keys), UTF-8 characters, Alt forms
-// (Esc before a key), CSI and SS3 sequences with xterm's modifier parameters, the CSI u and
-// modifyOtherKeys forms, and mouse reports in SGR and X10 encoding. It owns no data besides
-// the small tables below; the key sequences live in key_decoder_table.cpp.
+// The input decoder: the key strings of the terminal's entry, single bytes (characters,
+// control keys), UTF-8 characters, Alt forms (Esc before a key), CSI and SS3 sequences with
+// xterm's modifier parameters, the CSI u and modifyOtherKeys forms, and mouse reports and
+// wheel notches in SGR and X10 encoding. It owns no data besides the small tables below; the
+// built-in key sequences live in key_decoder_table.cpp.
 #include "platform/key_decoder.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder_table.h"
@@ -194,7 +196,7 @@ uint32_t param(const Csi &csi, size_t i) { return i < csi.count && i < kMaxParam
 
 // The key of a table entry typed with the modifiers `mods` besides those the entry implies.
 Decoded table_key(std::string_view bytes, uint8_t mods, size_t length) {
-    const Sequence *s = find_sequence(bytes);
+    const KeySequence *s = find_sequence(bytes);
     if (!s) return rejected(length);
     uint8_t all = mods | s->mods;
     return key_result(pick(pc_codes(s->key), all), shift_bits(all), length);
@@ -212,10 +214,35 @@ uint16_t zero_based(uint32_t one_based) {
     return static_cast<uint16_t>(one_based ? one_based - 1 : 0);
 }
 
-// SGR mouse report: Esc [ < button ; column ; row M (press, motion) or m (release).
+// Button bits of a mouse report: 64 marks the wheel (its low bits say which way), 128 the
+// buttons beyond the wheel, which the PC mouse does not have.
+constexpr uint32_t kWheelBit = 64;
+constexpr uint32_t kExtraButtonBit = 128;
+
+// Wheel direction by the low two bits of the button: up, down, left, right.
+constexpr int8_t kWheelDx[4] = {0, 0, -1, 1};
+constexpr int8_t kWheelDy[4] = {-1, 1, 0, 0};
+
+Decoded wheel_result(uint32_t button, uint16_t col, uint16_t row, size_t length) {
+    Decoded d;
+    d.outcome = Outcome::wheel;
+    d.mouse.button = 3;
+    d.mouse.wheel_dx = kWheelDx[button & 3];
+    d.mouse.wheel_dy = kWheelDy[button & 3];
+    d.mouse.col = col;
+    d.mouse.row = row;
+    d.length = length;
+    return d;
+}
+
+// SGR mouse report: Esc [ < button ; column ; row M (press, motion, wheel) or m (release).
 Decoded sgr_mouse(const Csi &csi) {
     uint32_t b = param(csi, 0);
-    if (csi.count != 3 || (b & (64 | 128))) return rejected(csi.length);  // wheel, more buttons
+    if (csi.count != 3 || (b & kExtraButtonBit)) return rejected(csi.length);
+    if (b & kWheelBit) {
+        if (csi.final == 'm') return rejected(csi.length);  // a wheel has no release
+        return wheel_result(b, zero_based(param(csi, 1)), zero_based(param(csi, 2)), csi.length);
+    }
     MouseReport r;
     r.button = static_cast<uint8_t>(b & 3);
     r.motion = (b & 32) != 0;
@@ -230,13 +257,16 @@ Decoded x10_mouse(const uint8_t *b, size_t n, bool final) {
     constexpr size_t kLength = 6;
     if (n < kLength) return final ? rejected(n) : need_more();
     uint8_t cb = static_cast<uint8_t>(b[3] - 32);
-    if (cb & 64) return rejected(kLength);  // wheel
+    uint16_t col = zero_based(b[4] >= 32 ? b[4] - 32u : 0);
+    uint16_t row = zero_based(b[5] >= 32 ? b[5] - 32u : 0);
+    if (cb & kExtraButtonBit) return rejected(kLength);
+    if (cb & kWheelBit) return wheel_result(cb, col, row, kLength);
     MouseReport r;
     r.button = cb & 3;
     r.motion = (cb & 32) != 0;
     r.release = r.button == 3 && !r.motion;
-    r.col = zero_based(b[4] >= 32 ? b[4] - 32u : 0);
-    r.row = zero_based(b[5] >= 32 ? b[5] - 32u : 0);
+    r.col = col;
+    r.row = row;
     return mouse_result(r, kLength);
 }
 
@@ -315,10 +345,47 @@ Decoded escape_sequence(const uint8_t *b, size_t n, bool final) {
     return char_key(c, kModAlt, 2);                                    // Alt with a key
 }
 
+// A key string of the terminal's entry at the start of `b`, or need_more while `b` may still
+// grow into a longer one; nothing when the entry has none, so the built-in forms decide.
+std::optional<Decoded> entry_key(const KeyTable &entry, const uint8_t *b, size_t n, bool final) {
+    bool longer = false;
+    const EntryKey *k = entry.match(b, n, &longer);
+    if (longer && !final) return need_more();
+    if (!k) return std::nullopt;
+    return key_result(pick(pc_codes(k->key), k->mods), shift_bits(k->mods), k->bytes.size());
+}
+
 }  // namespace
 
-Decoded decode_input(const uint8_t *bytes, size_t length, bool final, bool utf8) noexcept {
+void KeyTable::add(std::string_view bytes, Key key, uint8_t mods) {
+    if (bytes.size() < 2 || bytes.size() > kMaxSequence || static_cast<uint8_t>(bytes[0]) != kEsc)
+        return;
+    if (bytes.starts_with("\x1b[<")) return;  // the start of every SGR mouse report
+    for (const EntryKey &k : keys_)
+        if (k.bytes == bytes) return;
+    keys_.push_back(EntryKey{std::string(bytes), key, mods});
+}
+
+const EntryKey *KeyTable::match(const uint8_t *bytes, size_t length, bool *longer) const noexcept {
+    std::string_view in(reinterpret_cast<const char *>(bytes), length);
+    const EntryKey *best = nullptr;
+    bool more = false;
+    for (const EntryKey &k : keys_) {
+        if (in.starts_with(k.bytes)) {
+            if (!best || k.bytes.size() > best->bytes.size()) best = &k;
+        } else if (std::string_view(k.bytes).starts_with(in)) {
+            more = true;
+        }
+    }
+    if (longer) *longer = more;
+    return best;
+}
+
+Decoded decode_input(const uint8_t *bytes, size_t length, bool final, bool utf8,
+                     const KeyTable *entry) noexcept {
     if (!bytes || length == 0) return need_more();
+    if (bytes[0] == kEsc && entry && !entry->empty())
+        if (std::optional<Decoded> d = entry_key(*entry, bytes, length, final)) return *d;
     if (bytes[0] == kEsc) return escape_sequence(bytes, length, final);
     return plain_key(bytes, length, final, utf8);
 }

@@ -61,7 +61,7 @@ constexpr uint8_t kShift = kModShift, kCtrl = kModCtrl, kCtrlShift = kModCtrl | 
 
 // What follows Esc. CSI forms with a modifier parameter (Esc [ 1 ; 5 C, Esc [ 3 ; 2 ~) and
 // rxvt's $ ^ @ endings are brought to these base forms by the decoder.
-constexpr Sequence kUnsorted[] = {
+constexpr KeySequence kUnsorted[] = {
     // SS3: application cursor keys, VT100 F1-F4, application keypad.
     {"OA", Key::up, 0},       {"OB", Key::down, 0},      {"OC", Key::right, 0},
     {"OD", Key::left, 0},     {"OE", Key::centre, 0},    {"OF", Key::end, 0},
@@ -91,16 +91,21 @@ constexpr Sequence kUnsorted[] = {
     {"[15~", Key::f5, 0},     {"[17~", Key::f6, 0},      {"[18~", Key::f7, 0},
     {"[19~", Key::f8, 0},     {"[20~", Key::f9, 0},      {"[21~", Key::f10, 0},
     {"[23~", Key::f11, 0},    {"[24~", Key::f12, 0},
+    // F13-F20 of the VT220's numbering: Shift-F3 to Shift-F10 on the Linux console and in
+    // rxvt, whose Shift-F1 and Shift-F2 send F11 and F12.
+    {"[25~", Key::f3, kShift}, {"[26~", Key::f4, kShift}, {"[28~", Key::f5, kShift},
+    {"[29~", Key::f6, kShift}, {"[31~", Key::f7, kShift}, {"[32~", Key::f8, kShift},
+    {"[33~", Key::f9, kShift}, {"[34~", Key::f10, kShift},
     // The Linux console's F1-F5.
     {"[[A", Key::f1, 0},      {"[[B", Key::f2, 0},       {"[[C", Key::f3, 0},
     {"[[D", Key::f4, 0},      {"[[E", Key::f5, 0},
 };
 
 constexpr auto sorted_sequences() {
-    std::array<Sequence, std::size(kUnsorted)> table{};
+    std::array<KeySequence, std::size(kUnsorted)> table{};
     std::copy(std::begin(kUnsorted), std::end(kUnsorted), table.begin());
     std::sort(table.begin(), table.end(),
-              [](const Sequence &a, const Sequence &b) { return a.bytes < b.bytes; });
+              [](const KeySequence &a, const KeySequence &b) { return a.bytes < b.bytes; });
     return table;
 }
 
@@ -138,9 +143,9 @@ static_assert(kAscii['~' - 0x20].scan == 0x29, "table ends at the tilde");
 
 const PcCodes &pc_codes(Key key) noexcept { return kPcCodes[static_cast<size_t>(key)]; }
 
-const Sequence *find_sequence(std::string_view bytes) noexcept {
+const KeySequence *find_sequence(std::string_view bytes) noexcept {
     auto at = std::lower_bound(kSequences.begin(), kSequences.end(), bytes,
-                               [](const Sequence &s, std::string_view b) { return s.bytes < b; });
+                               [](const KeySequence &s, std::string_view b) { return s.bytes < b; });
     return at != kSequences.end() && at->bytes == bytes ? &*at : nullptr;
 }
 

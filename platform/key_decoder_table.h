@@ -29,7 +29,7 @@ struct PcCodes {
 };
 
 // One sequence as it follows the Esc byte, the key it names and the modifiers it implies.
-struct Sequence {
+struct KeySequence {
     std::string_view bytes;
     Key key;
     uint8_t mods;
@@ -39,7 +39,7 @@ struct Sequence {
 const PcCodes &pc_codes(Key key) noexcept;
 
 // The sequence whose bytes (after Esc) are exactly `bytes`, or null.
-const Sequence *find_sequence(std::string_view bytes) noexcept;
+const KeySequence *find_sequence(std::string_view bytes) noexcept;
 
 // Scan code of a printable ASCII character (0x20 to 0x7E) and whether Shift types it.
 struct AsciiKey {

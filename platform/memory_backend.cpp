@@ -1,10 +1,12 @@
 // The memory backend. Owns the headless machine: its cells, cursor, mode, input timelines,
 // virtual clock and counters. Nothing really waits: the clock moves when sleep is asked for,
-// when a keystroke peek or a mouse-queue count finds nothing (1 ms, so polling loops make
-// progress), and when a blocking key read jumps to the next queued keystroke.
+// when a keystroke peek, a mouse-queue count or a take of the wheel finds nothing (1 ms, so
+// polling loops make progress), and when a blocking key read jumps to the next queued
+// keystroke.
 #include "platform/memory_backend.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/memory_machine.h"
@@ -205,6 +207,29 @@ uint16_t read_event_que(MouseEvent *event, uint16_t, uint16_t) {
     return 0;
 }
 
+int16_t saturated_add(int16_t sum, int16_t step) {
+    int32_t total = static_cast<int32_t>(sum) + step;
+    return static_cast<int16_t>(std::clamp<int32_t>(total, INT16_MIN, INT16_MAX));
+}
+
+// Sums the wheel's notches due by now, in order, with the cell of the latest.
+void take_wheel(WheelNotches *wheel, uint16_t) {
+    *wheel = WheelNotches{};
+    if (machine.wheel.empty() || machine.wheel.front().at > machine.clock) {
+        ++machine.clock;
+        return;
+    }
+    while (!machine.wheel.empty() && machine.wheel.front().at <= machine.clock) {
+        const TimedWheel &w = machine.wheel.front();
+        wheel->dx = saturated_add(wheel->dx, w.dx);
+        wheel->dy = saturated_add(wheel->dy, w.dy);
+        wheel->row = w.row;
+        wheel->col = w.col;
+        machine.wheel.pop_front();
+    }
+    if (wheel->dx == 0 && wheel->dy == 0) *wheel = WheelNotches{};
+}
+
 // ---- Kernel ----
 
 void sleep_ms(uint32_t ms) {
@@ -284,7 +309,7 @@ constexpr Backend kBackend = {
     get_cur_type, set_cur_type,     wrt_cell_str,  read_cell_str,  wrt_char_str_att,
     read_char_str, char_in,         peek,          get_status,     mou_open,
     draw_ptr,     remove_ptr,       set_ptr_pos,   num_que_el,     read_event_que,
-    sleep_ms,     machine_mode,     create_sem,    sem_clear,      write_out,
+    take_wheel,   sleep_ms,     machine_mode,     create_sem,    sem_clear,      write_out,
     read_line,    read_console_byte, nothing,   nothing,        nothing,
     set_size,     take_resize,      kMaxScreenSide,
 };

@@ -60,6 +60,14 @@ void ts_mem_mouse(uint16_t fs, uint32_t at_ms, uint16_t row, uint16_t col) {
     note_event(*m, at_ms);
 }
 
+void ts_mem_wheel(int16_t dx, int16_t dy, uint16_t row, uint16_t col, uint32_t at_ms) {
+    mem::Machine *m = machine();
+    if (!m) return;
+    insert_in_time_order(m->wheel, mem::TimedWheel{dx, dy, row, col, at_ms},
+                         [](const mem::TimedWheel &w) { return w.at; });
+    note_event(*m, at_ms);
+}
+
 void ts_mem_set_mouse(int16_t present) {
     if (mem::Machine *m = machine()) m->mouse_present = present != 0;
 }

@@ -16,6 +16,13 @@ struct TimedKey {
     uint32_t at;    // clock time from which it is visible
 };
 
+// Wheel notches queued as one event.
+struct TimedWheel {
+    int16_t dx, dy;     // notches right (left when negative) and down (up when negative)
+    uint16_t row, col;  // 0-based cell
+    uint32_t at;        // clock time from which it is visible
+};
+
 struct Machine {
     uint16_t cols = 0, rows = 0;
     std::vector<uint8_t> cells;  // rows x cols cells, character then attribute
@@ -25,6 +32,7 @@ struct Machine {
 
     std::deque<TimedKey> keys;     // keystroke timeline, in order of visibility
     std::deque<MouseEvent> mouse;  // mouse-event timeline, `time` is when it enters the queue
+    std::deque<TimedWheel> wheel;  // wheel timeline, apart from the mouse events
     uint32_t last_event_at = 0;    // latest time of any queued keystroke or mouse event
     std::optional<uint8_t> pending_scan;  // second byte of a console read
     uint16_t shift = 0;

@@ -57,6 +57,14 @@ struct MouseEvent {
     uint16_t col = 0;
 };
 
+// The wheel's notches gathered since they were last taken, each way the net count: dy < 0 up
+// (away from the user), dy > 0 down, dx < 0 left, dx > 0 right; the 0-based cell of the
+// latest notch. All 0 when none came.
+struct WheelNotches {
+    int16_t dx = 0, dy = 0;
+    uint16_t row = 0, col = 0;
+};
+
 // A rectangle where the mouse pointer is not drawn (0-based, inclusive).
 struct NoPointerRect {
     uint16_t top = 0, left = 0, bottom = 0, right = 0;
@@ -114,6 +122,8 @@ struct Backend {
     void (*mou_set_ptr_pos)(const PointerPos *pos, uint16_t handle);
     uint16_t (*mou_get_num_que_el)(uint16_t *events, uint16_t handle);
     uint16_t (*mou_read_event_que)(MouseEvent *event, uint16_t wait, uint16_t handle);
+    // Takes the wheel's notches gathered so far; they are not in the event queue.
+    void (*mou_take_wheel)(WheelNotches *wheel, uint16_t handle);
 
     // Kernel.
     void (*dos_sleep)(uint32_t ms);
@@ -180,6 +190,7 @@ void mou_remove_ptr(const NoPointerRect *area, uint16_t handle) noexcept;
 void mou_set_ptr_pos(const PointerPos *pos, uint16_t handle) noexcept;
 uint16_t mou_get_num_que_el(uint16_t *events, uint16_t handle) noexcept;
 uint16_t mou_read_event_que(MouseEvent *event, uint16_t wait, uint16_t handle) noexcept;
+void mou_take_wheel(WheelNotches *wheel, uint16_t handle) noexcept;
 void dos_sleep(uint32_t ms) noexcept;
 void dos_get_machine_mode(uint8_t *mode) noexcept;
 void dos_create_sem(uint16_t no_exclusive, uint32_t *handle, const char *name) noexcept;

@@ -109,6 +109,9 @@ uint16_t mou_get_num_que_el(uint16_t *events, uint16_t handle) noexcept {
 uint16_t mou_read_event_que(MouseEvent *event, uint16_t wait, uint16_t handle) noexcept {
     return current().mou_read_event_que(event, wait, handle);
 }
+void mou_take_wheel(WheelNotches *wheel, uint16_t handle) noexcept {
+    current().mou_take_wheel(wheel, handle);
+}
 void dos_sleep(uint32_t ms) noexcept { current().dos_sleep(ms); }
 void dos_get_machine_mode(uint8_t *mode) noexcept { current().dos_get_machine_mode(mode); }
 void dos_create_sem(uint16_t no_exclusive, uint32_t *handle, const char *name) noexcept {

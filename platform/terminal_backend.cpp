@@ -310,6 +310,12 @@ uint16_t read_event_que(MouseEvent *event, uint16_t, uint16_t) {
     return 0;
 }
 
+void take_wheel(WheelNotches *wheel, uint16_t) {
+    present_now();
+    input::poll_now();
+    *wheel = input::take_wheel();
+}
+
 // ---- Kernel ----
 
 void sleep_ms(uint32_t ms) {
@@ -435,6 +441,7 @@ constexpr Backend kBackend = {
     .mou_set_ptr_pos = set_ptr_pos,
     .mou_get_num_que_el = num_que_el,
     .mou_read_event_que = read_event_que,
+    .mou_take_wheel = take_wheel,
     .dos_sleep = sleep_ms,
     .dos_get_machine_mode = machine_mode,
     .dos_create_sem = create_sem,
@@ -475,7 +482,7 @@ void start(const Options &options) noexcept {
     state.screen.configure(state.caps, state.utf8);
     output().buffer().clear();
     output().set_fd(options.out_fd);
-    input::configure(options.in_fd, state.utf8);
+    input::configure(options.in_fd, state.utf8, state.caps.keys);
     session::configure(options.in_fd, options.out_fd);
 }
 

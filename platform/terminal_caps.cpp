@@ -1,10 +1,13 @@
 // Loading the terminal's capabilities: the terminfo entry of the terminal type when there is
-// a usable one, else xterm's sequences; the entry is released once its strings are copied.
+// a usable one, else xterm's sequences; the entry is released once its strings are copied
+// (its key strings too, into the decoder's table).
 #include "platform/terminal_caps.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "platform/terminal_keys.h"
 
 // The terminfo interface; its header defines macros for every capability name.
 #include <term.h>
@@ -176,6 +179,7 @@ Caps from_entry(std::string_view term) {
     c.rows = num("lines");
     c.mouse = !str("kmous").empty() || xterm_like(term);
     load_sync(c);
+    c.keys = entry_keys(str);
     return c;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_decoder.h"
+
 namespace ts::platform::terminal {
 
 struct Caps {
@@ -45,6 +47,9 @@ struct Caps {
     // begin and 2 to end): the terminal shows what comes between the two at once. Empty when
     // the entry does not say.
     std::string sync_begin, sync_end;
+    // The key strings of the entry, for the input decoder; empty under the xterm defaults,
+    // which the decoder's built-in forms cover.
+    KeyTable keys;
 
     // A capability with one or two numeric parameters applied.
     std::string apply(const std::string &cap, int a) const noexcept;

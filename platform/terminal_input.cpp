@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 
@@ -26,6 +27,7 @@ constexpr uint8_t kKeyStatus = 0x40;  // the record holds a keystroke
 
 int in_fd = 0;
 bool utf8_input = false;
+KeyTable entry_table;
 uint8_t bytes[kBufferSize];
 size_t held_bytes = 0;
 long incomplete_since = -1;  // when the undecoded start of a sequence arrived, -1 none
@@ -36,6 +38,7 @@ uint8_t buttons_held = 0;
 uint16_t latest_shift = 0;
 int suspend_byte = -1;
 bool (*suspend_handler)() = nullptr;
+WheelNotches wheel;
 
 void queue_key(const Decoded &d) {
     latest_shift = d.shift;
@@ -60,14 +63,29 @@ bool taken_by_suspend(const uint8_t *at, size_t length) {
     return suspend_handler && length == 1 && at[0] == suspend_byte && suspend_handler();
 }
 
+int16_t saturated_add(int16_t sum, int8_t step) {
+    int32_t total = static_cast<int32_t>(sum) + step;
+    if (total > INT16_MAX) return INT16_MAX;
+    if (total < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(total);
+}
+
+void gather_wheel(const Decoded &d) {
+    wheel.dx = saturated_add(wheel.dx, d.mouse.wheel_dx);
+    wheel.dy = saturated_add(wheel.dy, d.mouse.wheel_dy);
+    wheel.row = d.mouse.row;
+    wheel.col = d.mouse.col;
+}
+
 // Decodes what the buffer holds; `final` decides an unfinished sequence as it stands.
 void decode(bool final) {
     size_t used = 0;
     while (used < held_bytes) {
-        Decoded d = decode_input(bytes + used, held_bytes - used, final, utf8_input);
+        Decoded d = decode_input(bytes + used, held_bytes - used, final, utf8_input, &entry_table);
         if (d.outcome == Outcome::need_more) break;
         if (d.outcome == Outcome::key && !taken_by_suspend(bytes + used, d.length)) queue_key(d);
         if (d.outcome == Outcome::mouse) queue_mouse(d);
+        if (d.outcome == Outcome::wheel) gather_wheel(d);
         used += d.length;
     }
     std::memmove(bytes, bytes + used, held_bytes - used);
@@ -111,9 +129,10 @@ void wait_once(int timeout_ms, void (*on_wake)()) {
 
 }  // namespace
 
-void configure(int fd, bool utf8) noexcept {
+void configure(int fd, bool utf8, const KeyTable &entry) noexcept {
     in_fd = fd;
     utf8_input = utf8;
+    entry_table = entry;
     held_bytes = 0;
     incomplete_since = -1;
     ended = false;
@@ -123,6 +142,7 @@ void configure(int fd, bool utf8) noexcept {
     latest_shift = 0;
     suspend_byte = -1;
     suspend_handler = nullptr;
+    wheel = WheelNotches{};
 }
 
 void set_suspend_key(int byte, bool (*handler)()) noexcept {
@@ -174,6 +194,13 @@ bool pop_mouse(MouseEvent *event) noexcept {
     *event = mouse.front();
     mouse.pop_front();
     return true;
+}
+
+WheelNotches take_wheel() noexcept {
+    WheelNotches taken = wheel;
+    if (taken.dx == 0 && taken.dy == 0) taken = WheelNotches{};
+    wheel = WheelNotches{};
+    return taken;
 }
 
 bool take_byte(uint8_t *byte) noexcept {

@@ -1,12 +1,14 @@
 // Reading the terminal: bytes from the input descriptor (waiting with poll), decoded into
-// keystrokes and mouse events and queued for the keyboard and mouse services. Owns the bytes
-// not yet decoded, the two queues, the buttons held and the modifiers of the latest key.
+// keystrokes, mouse events and wheel notches for the keyboard and mouse services. Owns the
+// bytes not yet decoded, the entry's key strings, the two queues, the notches gathered, the
+// buttons held and the modifiers of the latest key.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/key_decoder.h"
 #include "platform/platform.h"
 
 namespace ts::platform::terminal::input {
@@ -14,8 +16,9 @@ namespace ts::platform::terminal::input {
 // How long a lone Esc waits for the rest of a sequence.
 inline constexpr int kEscWaitMs = 40;
 
-// Reads from `fd`; characters beyond ASCII arrive in UTF-8 when `utf8`. Empties everything.
-void configure(int fd, bool utf8) noexcept;
+// Reads from `fd`; characters beyond ASCII arrive in UTF-8 when `utf8`; `entry` holds the key
+// strings of the terminal's entry. Empties everything.
+void configure(int fd, bool utf8, const KeyTable &entry = KeyTable{}) noexcept;
 
 // A byte that, read by itself, is offered to `handler` before it becomes a keystroke: when
 // the handler returns true, it is not queued. -1 (or a null handler) for none. Kept until
@@ -40,6 +43,10 @@ bool at_end() noexcept;
 
 size_t mouse_count() noexcept;
 bool pop_mouse(MouseEvent *event) noexcept;
+
+// The wheel notches gathered since the last take, with the cell of the latest one; all 0
+// when none came. The sums saturate at the limits of int16_t.
+WheelNotches take_wheel() noexcept;
 
 // Takes one byte that has been read but not decoded yet (for the line read).
 bool take_byte(uint8_t *byte) noexcept;

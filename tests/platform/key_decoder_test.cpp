@@ -165,6 +165,89 @@ TEST(KeyDecoder, FunctionKeysWithEveryModifier) {
     });
 }
 
+// The Linux console and rxvt number their shifted function keys as the VT220's F13-F20:
+// Shift-F1 and Shift-F2 send F11 and F12, Shift-F3 to Shift-F10 the numbers 25 to 34.
+TEST(KeyDecoder, ShiftedFunctionKeysInTheVt220Numbering) {
+    expect_keys({
+        {"\x1b[25~", 0x5600, kShift}, {"\x1b[26~", 0x5700, kShift}, {"\x1b[28~", 0x5800, kShift},
+        {"\x1b[29~", 0x5900, kShift}, {"\x1b[31~", 0x5A00, kShift}, {"\x1b[32~", 0x5B00, kShift},
+        {"\x1b[33~", 0x5C00, kShift}, {"\x1b[34~", 0x5D00, kShift},
+        {"\x1b[25$", 0x5600, kShift},                      // rxvt's Shift ending adds nothing
+        {"\x1b[34^", 0x6700, kCtrl | kShift},              // rxvt's Ctrl-Shift-F10
+        {"\x1b[28;3~", 0x6C00, kAlt | kShift},             // Alt wins over Shift
+    });
+    for (const char *gap : {"\x1b[27~", "\x1b[30~", "\x1b[35~"}) {
+        SCOPED_TRACE(printable(gap));
+        EXPECT_EQ(t::Outcome::rejected, decode(gap).outcome);
+    }
+}
+
+t::Decoded decode_with(const t::KeyTable &entry, const std::string &bytes, bool final = true) {
+    return t::decode_input(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), final,
+                           true, &entry);
+}
+
+// The key strings of a terminal's entry come first: where the built-in forms read the same
+// bytes otherwise (Esc Tab as Alt-Tab, vt100's keypad as its digits) the entry wins; strings
+// the built-in forms do not know become keys; everything else decodes as before.
+TEST(KeyDecoder, TheEntrysKeyStringsWinOverTheBuiltInForms) {
+    t::KeyTable entry;
+    entry.add("\x1b\t", t::Key::back_tab, t::kModShift);  // the Linux console's kcbt
+    entry.add("\x1bOt", t::Key::f5, 0);                    // vt100's kf5
+    entry.add("\x1bOl", t::Key::f8, 0);                    // vt100's kf8
+    entry.add("\x1b[L", t::Key::insert, 0);                // ansi's kich1
+    entry.add("\x1b[Lz", t::Key::f2, 0);                   // a longer string after a shorter
+    const struct {
+        std::string bytes;
+        uint16_t with_entry, shift, built_in;  // built_in 0: the built-in forms reject it
+    } cases[] = {
+        {"\x1b\t", 0x0F00, kShift, 0xA500}, {"\x1bOt", 0x3F00, 0, 0x4B34},
+        {"\x1bOl", 0x4200, 0, 0},            {"\x1b[L", 0x5200, 0, 0},
+        {"\x1b[Lz", 0x3C00, 0, 0},           {"\x1b[A", 0x4800, 0, 0x4800},
+        {"\x1b[1;5C", 0x7400, kCtrl, 0x7400}, {"\x1b[25~", 0x5600, kShift, 0x5600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(printable(c.bytes));
+        t::Decoded d = decode_with(entry, c.bytes);
+        ASSERT_EQ(t::Outcome::key, d.outcome);
+        EXPECT_EQ(c.with_entry, d.code) << std::hex << d.code;
+        EXPECT_EQ(c.shift, d.shift);
+        EXPECT_EQ(c.bytes.size(), d.length);
+        t::Decoded alone = decode(c.bytes);
+        if (c.built_in) {
+            EXPECT_EQ(c.built_in, alone.code) << std::hex << alone.code;
+        } else {
+            EXPECT_NE(t::Outcome::key, alone.outcome);
+        }
+    }
+    // The start of a string waits for the rest, the longest string wins, what follows stays.
+    EXPECT_EQ(t::Outcome::need_more, decode_with(entry, "\x1b[L", false).outcome);
+    t::Decoded shorter = decode_with(entry, "\x1b[Ly", false);
+    EXPECT_EQ(0x5200, shorter.code);
+    EXPECT_EQ(3u, shorter.length);
+    t::Decoded tab = decode_with(entry, "\x1b\tx", false);
+    EXPECT_EQ(0x0F00, tab.code);
+    EXPECT_EQ(2u, tab.length);
+    EXPECT_EQ(t::Outcome::key, decode_with(entry, "\x1b", true).outcome) << "a lone Esc";
+    EXPECT_EQ(0x011B, decode_with(entry, "\x1b", true).code);
+    EXPECT_EQ(t::Outcome::mouse, decode_with(entry, "\x1b[<0;5;3M").outcome);
+    EXPECT_EQ(t::Outcome::wheel, decode_with(entry, "\x1b[<65;5;3M").outcome);
+}
+
+TEST(KeyDecoder, AKeyTableKeepsOnlyStringsThatCanBeKeys) {
+    t::KeyTable table;
+    for (const std::string &bad : {std::string(), std::string("\x1b"), std::string("\b"),
+                                   std::string("OA"), std::string("\x1b[<"),
+                                   std::string("\x1b[<0;"), "\x1b[" + std::string(31, '1')})
+        table.add(bad, t::Key::up, 0);
+    EXPECT_TRUE(table.empty());
+    table.add("\x1b[" + std::string(30, '1'), t::Key::up, 0);  // kMaxSequence bytes: kept
+    table.add("\x1bOq", t::Key::home, 0);
+    table.add("\x1bOq", t::Key::end, 0);  // the first meaning stays
+    ASSERT_EQ(2u, table.keys().size());
+    EXPECT_EQ(t::Key::home, table.keys()[1].key);
+}
+
 TEST(KeyDecoder, AltForms) {
     expect_keys({
         {"\x1b" "a", 0x1E00, kAlt},         {"\x1b" "A", 0x1E00, kAlt | kShift},
@@ -307,9 +390,10 @@ TEST(KeyDecoder, UnfinishedUnknownAndBrokenSequences) {
         {"\x1bOZ", false, t::Outcome::rejected, 3, 0},
         {"\x1bO1;2P", false, t::Outcome::rejected, 6, 0},
         {"\x1b[[Z", false, t::Outcome::rejected, 4, 0},
-        {"\x1b[<64;1;1M", false, t::Outcome::rejected, 10, 0},  // wheel
+        {"\x1b[<64;1;1m", false, t::Outcome::rejected, 10, 0},  // a wheel has no release
+        {"\x1b[<128;1;1M", false, t::Outcome::rejected, 11, 0}, // buttons beyond the wheel
         {"\x1b[<0;1M", false, t::Outcome::rejected, 7, 0},      // too few parameters
-        {"\x1b[M`!!", false, t::Outcome::rejected, 6, 0},       // X10 wheel
+        {"\x1b[M\xa0!!", false, t::Outcome::rejected, 6, 0},   // X10 buttons beyond the wheel
         {"\x1b[M !", true, t::Outcome::rejected, 5, 0},         // X10 cut short
         {"\x1b[1114112u", false, t::Outcome::rejected, 10, 0},  // beyond Unicode
         {"\x1b[" + std::string(40, '1'), false, t::Outcome::rejected, t::kMaxSequence, 0},
@@ -355,6 +439,39 @@ TEST(KeyDecoder, MouseReports) {
         EXPECT_EQ(c.col, d.mouse.col);
         EXPECT_EQ(c.row, d.mouse.row);
     }
+}
+
+// Buttons 64 to 67 are the wheel's notches up, down, left and right, whatever modifiers are
+// held (Shift 4, Alt 8, Ctrl 16); the button fields stay as for no button.
+TEST(KeyDecoder, WheelNotches) {
+    const struct {
+        std::string bytes;
+        int8_t dx, dy;
+        uint16_t col, row;
+    } cases[] = {
+        {"\x1b[<64;5;3M", 0, -1, 4, 2},    {"\x1b[<65;5;3M", 0, 1, 4, 2},
+        {"\x1b[<66;1;1M", -1, 0, 0, 0},    {"\x1b[<67;80;25M", 1, 0, 79, 24},
+        {"\x1b[<68;2;2M", 0, -1, 1, 1},    {"\x1b[<81;2;2M", 0, 1, 1, 1},
+        {"\x1b[<73;300;200M", 0, 1, 299, 199},
+        {"\x1b[M`%#", 0, -1, 4, 2},        {"\x1b[Ma!!", 0, 1, 0, 0},
+        {"\x1b[Mb!!", -1, 0, 0, 0},        {"\x1b[Mc&$", 1, 0, 5, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(printable(c.bytes));
+        t::Decoded d = decode(c.bytes);
+        ASSERT_EQ(t::Outcome::wheel, d.outcome);
+        EXPECT_EQ(c.bytes.size(), d.length);
+        EXPECT_EQ(c.dx, d.mouse.wheel_dx);
+        EXPECT_EQ(c.dy, d.mouse.wheel_dy);
+        EXPECT_EQ(c.col, d.mouse.col);
+        EXPECT_EQ(c.row, d.mouse.row);
+        EXPECT_EQ(3, d.mouse.button);
+        EXPECT_FALSE(d.mouse.release);
+    }
+    // A button report has no notch.
+    t::Decoded press = decode("\x1b[<0;5;3M");
+    EXPECT_EQ(0, press.mouse.wheel_dx);
+    EXPECT_EQ(0, press.mouse.wheel_dy);
 }
 
 TEST(KeyDecoder, MouseStateBitsFollowTheButtonsHeld) {

@@ -170,6 +170,42 @@ TEST(TerminalInput, MouseReportingAndEvents) {
     EXPECT_EQ(VTERM_PROP_MOUSE_NONE, rig.terminal().mouse_mode) << "reporting off again";
 }
 
+// Wheel reports between button reports: the buttons' events and state bits are as without
+// them, and the notches are gathered apart, with the cell of the latest.
+TEST(TerminalInput, WheelNotchesAreGatheredApartFromTheEvents) {
+    TerminalRig rig({});
+    rig.open();
+    uint16_t handle = 0;
+    ASSERT_EQ(0, p::mou_open("POINTDD.SYS", &handle));
+    rig.type("\x1b[<0;5;3M\x1b[<65;7;4M\x1b[<65;8;4M\x1b[<32;6;3M\x1b[<64;9;5M"
+             "\x1b[<0;6;3m\x1b[<67;2;2M\x1b[M`!!\x1b[Mc$#");
+    uint16_t count = 0;
+    p::mou_get_num_que_el(&count, handle);
+    EXPECT_EQ(3, count);
+    const uint16_t expected_fs[] = {0x04, 0x02, 0x00};
+    for (uint16_t fs : expected_fs) {
+        p::MouseEvent event;
+        p::mou_read_event_que(&event, 0, handle);
+        EXPECT_EQ(fs, event.fs);
+    }
+    p::WheelNotches wheel;
+    p::mou_take_wheel(&wheel, handle);
+    EXPECT_EQ(2, wheel.dx) << "two notches right";
+    EXPECT_EQ(0, wheel.dy) << "down, down, up, up";
+    EXPECT_EQ(2, wheel.row);
+    EXPECT_EQ(3, wheel.col);
+    p::mou_take_wheel(&wheel, handle);
+    EXPECT_EQ(0, wheel.dx);
+    EXPECT_EQ(0, wheel.dy);
+    EXPECT_EQ(0, wheel.col);
+    rig.type("\x1b[<65;30;10M");
+    p::mou_take_wheel(&wheel, handle);
+    EXPECT_EQ(1, wheel.dy);
+    EXPECT_EQ(29, wheel.col);
+    EXPECT_EQ(9, wheel.row);
+    EXPECT_FALSE(key_waiting()) << "notches are no keys";
+}
+
 TEST(TerminalInput, NoMouseWhereTheTerminalReportsNone) {
     TerminalRig::Config config;
     config.term = "vt100";

@@ -50,6 +50,17 @@ bool wait_for(const std::function<bool()> &done, int limit_ms = 3000) {
     return true;
 }
 
+// `bytes` as send-keys -H takes them: each byte as two hexadecimal digits.
+std::string hex_bytes(const std::string &bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02x ", c);
+        text += pair;
+    }
+    return text;
+}
+
 class TmuxPane : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -92,11 +103,11 @@ class TmuxPane : public ::testing::Test {
     }
 
     // Starts the program in a 100 x 30 pane, between two lines of the shell's own text.
-    void start_program(const std::string &locale) {
+    void start_program(const std::string &locale, const std::string &program = TESSELLA_TTY_PROBE) {
         // No core files; a sanitizer in the build leaves the crash signals to the program.
         std::string script = "ulimit -c 0; stty -g > " + dir_ + "/before; echo SHELL-TEXT; LANG=" + locale +
                              " LC_ALL= LC_CTYPE= ASAN_OPTIONS=handle_segv=0:handle_sigbus=0 " +
-                             TESSELLA_TTY_PROBE + " " + dir_ + "/keys; stty -g > " +
+                             program + " " + dir_ + "/keys; stty -g > " +
                              dir_ + "/after; echo AFTER-EXIT; sleep 60";
         bool ok = false;
         run(tmux("new-session -d -x 100 -y 30 \"sh -c '" + script + "'\""), &ok);
@@ -240,6 +251,63 @@ TEST_F(TmuxPane, CtrlZSuspendsAndFgRepaintsThePicture) {
     kill(program_pid(), SIGTERM);
     EXPECT_TRUE(wait_for([&] { return prompts() >= 4; })) << capture();
     EXPECT_EQ("0 1 0 0\n", flags()) << "alternate screen, cursor, keypad, mouse";
+}
+
+// The wheel in a real terminal: tmux hands the program the SGR reports a terminal sends
+// for each notch (buttons 64 to 67 at a 1-based cell); each ends the program's unlimited
+// wait in kb_mouseclicks, and the program takes it with ts_mouse_wheel at a 0-based cell.
+// Button reports and keys still arrive as before.
+TEST_F(TmuxPane, WheelNotchesReachTheProgram) {
+    start_program("C.UTF-8", TESSELLA_TTY_WHEEL_PROBE);
+    ASSERT_TRUE(wait_for([&] { return capture().find("Turn the wheel") != std::string::npos; }))
+        << capture();
+    EXPECT_EQ("1 1 1 1\n", flags()) << "alternate screen, cursor, keypad, mouse";
+    const struct {
+        const char *report;  // what the terminal sends, after Esc [ <
+        const char *logged;
+    } notches[] = {
+        {"65;10;5M", "wheel 0 1 9 4"},   {"64;10;5M", "wheel 0 -1 9 4"},
+        {"66;1;1M", "wheel -1 0 0 0"},   {"67;100;30M", "wheel 1 0 99 29"},
+        {"69;40;12M", "wheel 0 1 39 11"},  // with Shift held
+        {"0;20;8M", "click 3 19 7"},       // a press and a release of button 1 are as ever
+        {"0;20;8m", "click 4 19 7"},
+    };
+    for (const auto &n : notches) {
+        size_t before = logged().size();
+        run(tmux("send-keys -H " + hex_bytes(std::string("\x1b[<") + n.report)));
+        ASSERT_TRUE(wait_for([&] { return logged().size() > before; }, 2000)) << n.report << " got nothing";
+        EXPECT_EQ(n.logged, logged()[before]) << n.report;
+    }
+    size_t before = logged().size();
+    run(tmux("send-keys x"));
+    ASSERT_TRUE(wait_for([&] { return logged().size() > before; }, 2000)) << "x got nothing";
+    EXPECT_EQ("key 2D78", logged()[before]);
+    EXPECT_TRUE(wait_for([&] { return capture().find("key 2D78") != std::string::npos; }))
+        << "the last line is shown:\n" << capture();
+    end_program_and_check_pane();
+}
+
+// Under TERM=linux the program reads the console's own key strings from its entry: Esc Tab
+// is Shift-Tab, and the VT220 numbers are Shift-F3 to Shift-F10. tmux passes the bytes on.
+TEST_F(TmuxPane, TheConsolesKeysUnderTermLinux) {
+    start_program("C", std::string("TERM=linux ") + TESSELLA_TTY_PROBE);
+    const struct {
+        const char *bytes;
+        const char *logged;
+    } keys[] = {
+        {"\x1b\t", "0F00 0002"},   {"\x1b[25~", "5600 0002"}, {"\x1b[34~", "5D00 0002"},
+        {"\x1b[[A", "3B00 0000"},  {"\x1b[G", "4C00 0000"},   {"\x1b[1~", "4700 0000"},
+    };
+    for (const auto &k : keys) {
+        size_t before = logged().size();
+        run(tmux("send-keys -H " + hex_bytes(k.bytes)));
+        ASSERT_TRUE(wait_for([&] { return logged().size() > before; }, 2000)) << k.logged << " got nothing";
+        EXPECT_EQ(k.logged, logged()[before]);
+    }
+    // The console's entry has no alternate screen: the picture stays, the settings come back.
+    kill(program_pid(), SIGTERM);
+    EXPECT_TRUE(wait_for([&] { return !read_file(dir_ + "/after").empty(); }));
+    EXPECT_EQ(read_file(dir_ + "/before"), read_file(dir_ + "/after")) << "terminal settings";
 }
 
 // The other signals that end a program, and the crash signals: the program's handler gives
