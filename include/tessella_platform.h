@@ -99,6 +99,12 @@ TS_API int16_t ts_mouse_wheel(int16_t *dx, int16_t *dy, int16_t *col, int16_t *r
 /* With on nonzero, a waiting wheel notch ends kb_mouseclicks' wait (it returns 0) as a
  * waiting key does; off at start and after ts_reset. Returns the setting before, 1 or 0. */
 TS_API int16_t ts_mouse_wheel_wakes(int16_t on);
+/* The 0-based position of the last event kb_mouseclicks reported (a press, release or drag
+ * that decided a result), also when the line editor made the call: after wn_edlin ended with
+ * a click outside its field (exit code 5) this is where the user clicked. Returns 1, or 0
+ * (and 0, 0) when none was reported since the library started (ts_reset forgets it). Any
+ * pointer may be NULL. */
+TS_API int16_t ts_mouse_last_position(int16_t *col, int16_t *row);
 
 /* Frees everything the library holds and puts it back to its state at load. */
 TS_API void ts_reset(void);

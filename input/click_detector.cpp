@@ -153,6 +153,7 @@ class ClickDetector {
     void report(const platform::MouseEvent &event) noexcept {
         mouse_state.last_col = static_cast<int16_t>(event.col);
         mouse_state.last_row = static_cast<int16_t>(event.row);
+        mouse_state.reported = true;
         write_position(mouse_state.last_col, mouse_state.last_row);
     }
 
@@ -221,3 +222,13 @@ int16_t kb_mouseclicks(uint8_t buttons, int16_t timeout, int16_t *col, int16_t *
 }
 
 }  // extern "C"
+
+// The position the click detector last reported, also to the line editor, whose click away
+// from the field ends the edit with its position out of the caller's reach otherwise.
+extern "C" int16_t ts_mouse_last_position(int16_t *col, int16_t *row) {
+    TS_ENTRY;
+    using ts::input::mouse_state;
+    if (col) *col = mouse_state.reported ? mouse_state.last_col : 0;
+    if (row) *row = mouse_state.reported ? mouse_state.last_row : 0;
+    return mouse_state.reported ? 1 : 0;
+}

@@ -29,6 +29,7 @@ struct MouseState {
     int16_t pending = 0;          // click result to deliver on the next call, 0 for none
     int16_t last_col = 0;         // last reported position, mouse coordinates
     int16_t last_row = 0;
+    bool reported = false;        // some call has reported a position since the mouse opened
     std::array<uint16_t, kButtons> presses{};   // per button, counted while draining the queue
     std::array<uint16_t, kButtons> releases{};  // per button, counted while draining the queue
     bool wheel_wakes = false;                   // a notch ends kb_mouseclicks' wait

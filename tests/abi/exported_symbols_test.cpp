@@ -64,7 +64,7 @@ const char *const kExtensions[] = {
     "ts_mem_sleeps", "ts_mem_pointer", "ts_mem_sem_created", "ts_mem_sem_cleared", "ts_mem_underflows", "ts_mem_save_svg", "ts_terminal_fit_screen", "ts_terminal_utf8_ansi", "ts_terminal_sync_updates", "ts_key_waiting", "ts_platform_in_use",
     "ts_terminal_job_control", "ts_utf8_to_cp437",
     "ts_resize_events", "ts_resize_screen", "ts_mem_resize",
-    "ts_mouse_wheel", "ts_mouse_wheel_wakes", "ts_mem_wheel",
+    "ts_mouse_wheel", "ts_mouse_wheel_wakes", "ts_mem_wheel", "ts_mouse_last_position",
 };
 
 // Functions of the interface whose code has not landed yet: none any more.

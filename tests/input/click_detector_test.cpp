@@ -191,6 +191,25 @@ TEST_F(ClickDetector, MasksSelectTheButtonsThatMustBeDownTogether) {
         }
 }
 
+// The last position the detector reported stays readable after the call, until ts_reset.
+TEST_F(ClickDetector, TheLastReportedPositionStaysReadable) {
+    start_with_mouse();
+    int16_t col = 9, row = 9;
+    EXPECT_EQ(0, ts_mouse_last_position(&col, &row));
+    EXPECT_EQ(0, col);
+    EXPECT_EQ(0, row);
+    queue({{0x04, 100, 7, 3}, {0x00, 150, 8, 4}, {0x10, 200, 30, 20}});  // the last is of no interest
+    advance_clock_to(1000);
+    int16_t c = 0, r = 0;
+    ASSERT_EQ(2, kb_mouseclicks(1, 30, &c, &r));
+    EXPECT_EQ(1, ts_mouse_last_position(&col, &row));
+    EXPECT_EQ(8, col);
+    EXPECT_EQ(4, row);
+    EXPECT_EQ(1, ts_mouse_last_position(nullptr, nullptr));
+    ts_reset();
+    EXPECT_EQ(0, ts_mouse_last_position(&col, &row));
+}
+
 // The countdown is timeout / 5 steps, truncated toward zero; a negative one waits without a
 // limit and decides after the first event.
 TEST_F(ClickDetector, TimeoutGivesTheNumberOfSteps) {

@@ -742,6 +742,20 @@ TEST_F(LineEditorMouse, MousePositionTakesTheColumnOfEveryResult) {
     }
 }
 
+// A click away from the field ends the edit with 5; the program reads where it was.
+TEST_F(LineEditorMouse, AClickAwayLeavesItsPositionReadable) {
+    w_ = wn_createw(8, 30, kX, kY, 1, 1, 8, 30, 0, 5, nullptr, nullptr);
+    ASSERT_GE(w_, 0);
+    ASSERT_EQ(0, wn_openw(w_));
+    queue(click(kX + 23, kFieldRow));
+    Result r = edit_queued("abcdef", {.width = 10, .max = 20, .position = 0});
+    EXPECT_EQ(5, r.code);
+    int16_t col = 0, row = 0;
+    EXPECT_EQ(1, ts_mouse_last_position(&col, &row));
+    EXPECT_EQ(kX + 23 - 1, col);  // 0-based, as kb_mouseclicks reports it
+    EXPECT_EQ(kFieldRow - 1, row);
+}
+
 // Another tile of the edited window is elsewhere, even where its cell has the field's
 // column and row: tile 0 keeps rows 6 and 7 (the field), tile 1 shows rows 1 and 2 of its
 // virtual screen on screen rows 9 and 10.
