@@ -13,7 +13,7 @@
 #include "input/mouse_internal.h"
 #include "input/sleep.h"
 #include "platform/platform.h"
-#include "tessella.h"
+#include "tessella_platform.h"
 
 namespace ts::input {
 
