@@ -6,7 +6,7 @@
 
 int main(void) {
     if (wn_init() != 0) return 1;
-    int16_t w = wn_createw(1, 40, 20, 10, 1, 1, 1, 40, 0, 5, " Your name ", NULL);
+    int16_t w = wn_createw(1, 40, 20, 10, 1, 1, 1, 40, 0, 5, "Your name", NULL);
     if (w < 0) return 1;
     vs_clrvs(w, 0, 15, 1);
     wn_openw(w);

@@ -4,8 +4,8 @@
 
 int main(void) {
     if (wn_init() != 0) return 1;
-    int16_t a = wn_createw(10, 30, 5, 3, 1, 1, 8, 30, 0, 5, " Below ", NULL);
-    int16_t b = wn_createw(10, 30, 25, 6, 1, 1, 8, 30, 0, 5, " Above ", NULL);
+    int16_t a = wn_createw(10, 30, 5, 3, 1, 1, 8, 30, 0, 5, "Below", NULL);
+    int16_t b = wn_createw(10, 30, 25, 6, 1, 1, 8, 30, 0, 5, "Above", NULL);
     if (a < 0 || b < 0) return 1;
     wn_openw(a);
     wn_openw(b);

@@ -5,7 +5,7 @@
 
 int main(void) {
     if (wn_init() != 0) return 1;
-    int16_t w = wn_createw(100, 60, 5, 2, 1, 1, 16, 40, 0, 5, " Two tiles ", "upper");
+    int16_t w = wn_createw(100, 60, 5, 2, 1, 1, 16, 40, 0, 5, "Two tiles", "upper");
     int16_t t = wn_createt(w, "lower", 60, 100, 1, 1);
     if (w < 0 || t < 0) return 1;
     for (int16_t row = 1; row <= 100; ++row) {
