@@ -25,7 +25,7 @@ jobs=${FUZZ_JOBS:-1}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSELLA_FUZZ=ON -DTESSELLA_BUILD_TESTS=OFF >/dev/null
+  -DTESSELLA_FUZZ=ON -DTESSELLA_BUILD_TESTS=OFF -DTESSELLA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$dir/artifacts"
