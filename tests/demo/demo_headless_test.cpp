@@ -215,9 +215,10 @@ const DemoCase kCases[] = {
     {"f6_needs_two_windows", "long.txt", "100 key F6\n", {{24, "F6 swaps two windows"}}},
     {"f6_keeps_the_status_line_out", "long.txt", "100 key F6\n200 key Down\n",
      {{24, "Window: long.txt"}, {3, "|line 02"}}},
-    // short.txt hidden; the first Tab raises long.txt, the second finds nothing else to raise.
-    {"tab_skips_hidden", "long.txt short.txt", "100 key F4\n200 key Tab\n300 key Tab\n",
-     {{4, "short.txt", false}, {24, "Window: long.txt"}}},
+    // The top window is hidden; Tab raises the lowest shown window each time, never the hidden one.
+    {"tab_skips_hidden", "long.txt short.txt @/many.txt",
+     "100 key F4\n200 key Tab\n300 key Tab\n400 key Tab\n500 key Tab\n",
+     {{6, "demo_gen_many", false}, {24, "Window: short.txt"}}},
     {"counter_counts_while_keys_are_read", "long.txt", "100 key F9\n1150 key Esc\n",
      {{14, "counter  1"}, {14, "done", false}, {3, "counter", false}}},
     {"counter_closes", "long.txt", "100 key F9\n200 key F9\n",
