@@ -29,8 +29,8 @@ static int ask(demo *d, int16_t x, int16_t y, int16_t width, int framed, const c
     int16_t code = -8;
     if (text && wn_openw(w) >= 0) {
         text[0] = 0;
-        code = wn_edlin(w, 0, &text, 0, field, ASK_MAX, 0, col, row, framed ? 15 : 15,
-                        framed ? 1 : 0, default_ed_cmds);
+        code = wn_edlin(w, 0, &text, 0, field, ASK_MAX, 0, col, row, 15, framed ? 1 : 0,
+                        default_ed_cmds);
     }
     wn_delw(w);
     if (before < TS_MAX_WINDOWS && wdw[before] && before != active_wdw) wn_openw(before);

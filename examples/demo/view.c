@@ -64,8 +64,11 @@ void demo_view_place(demo *d, int16_t w, int16_t t) {
     if (p->at_end) p->top = lines - rows;
     p->top = clamp_long(p->top, 0, lines > rows ? lines - rows : 0);
     p->left = clamp_long(p->left, 0, width > cols ? width - cols : 0);
-    int refill = !p->filled || p->top < p->vs_line || p->top + rows > p->vs_line + tile->vs_rows ||
-                 p->left < p->vs_col || p->left + cols > p->vs_col + tile->vs_cols;
+    long shown_rows = rows < tile->vs_rows ? rows : tile->vs_rows;
+    long shown_cols = cols < tile->vs_cols ? cols : tile->vs_cols;
+    int refill = !p->filled || p->top < p->vs_line ||
+                 p->top + shown_rows > p->vs_line + tile->vs_rows || p->left < p->vs_col ||
+                 p->left + shown_cols > p->vs_col + tile->vs_cols;
     if (refill) {
         p->vs_line = window_start(p->top, rows, tile->vs_rows, lines);
         p->vs_col = window_start(p->left, cols, tile->vs_cols, width);
