@@ -1,137 +1,136 @@
-/* Files as windows: each file's lines go into the virtual screen of a tile, which the
- * viewport scrolls over; the help and status windows. */
+/* Files as windows: each file window's tiles show the file through a virtual screen that
+ * holds the part around the viewport (view.c); the help and status windows. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "demo.h"
 
-#define MAX_COLS 200
-#define MAX_CELLS 32767 /* the largest virtual screen */
-#define TEXT_FG 7
-#define TEXT_BG 1
-#define TAB_WIDTH 8
+#define MAX_VS_COLS 1024   /* the widest virtual screen a file tile gets */
+#define MAX_VS_CELLS 32767 /* the largest virtual screen the library makes */
+#define STATUS_COLS 1024   /* the status line's virtual screen: as wide as any screen */
 
-/* The lines of a file, tabs expanded, each at most MAX_COLS characters. */
-typedef struct lines {
-    char **line;
-    int count, width;
-} lines;
-
-static void free_lines(lines *l) {
-    for (int i = 0; i < l->count; ++i) free(l->line[i]);
-    free(l->line);
-}
-
-/* Reads at most `limit` lines of `path`; 0 when it cannot be read. */
-static int read_lines(const char *path, lines *l, int limit) {
-    FILE *f = fopen(path, "r");
-    if (!f) return 0;
-    l->line = calloc((size_t)limit, sizeof *l->line);
-    l->count = 0;
-    l->width = 1;
-    char buffer[4096];
-    while (l->count < limit && fgets(buffer, sizeof buffer, f)) {
-        char *out = calloc(MAX_COLS + 1, 1);
-        int n = 0;
-        for (const char *p = buffer; *p && *p != '\n' && *p != '\r' && n < MAX_COLS; ++p) {
-            if (*p == '\t') {
-                do out[n++] = ' ';
-                while (n % TAB_WIDTH && n < MAX_COLS);
-            } else {
-                out[n++] = *p;
-            }
-        }
-        if (n > l->width) l->width = n;
-        l->line[l->count++] = out;
-    }
-    fclose(f);
-    if (l->count == 0) l->line[l->count++] = calloc(1, 1);
-    return 1;
+static char *copy_of(const char *text) {
+    char *c = malloc(strlen(text) + 1);
+    if (c) strcpy(c, text);
+    return c;
 }
 
 /* The name shown in a window's frame: the file name without its folders. */
 static char *title_of(const char *path) {
     const char *base = strrchr(path, '/');
-    base = base ? base + 1 : path;
-    char *t = malloc(strlen(base) + 1);
-    strcpy(t, base);
-    return t;
+    return copy_of(base && base[1] ? base + 1 : path);
 }
 
-/* A virtual screen for the lines; its rows are cut so that it stays within MAX_CELLS. */
-static int16_t fill_tile(int16_t w, int16_t t, const lines *l) {
-    for (int r = 0; r < l->count; ++r)
-        vs_puts(w, t, 1, (int16_t)(r + 1), (int16_t)l->width, TEXT_FG, TEXT_BG, l->line[r]);
-    return 0;
+/* A file tile's virtual screen: the file's width (but at least the screen's, so that a zoom
+ * can use the whole screen) and as many rows as fit in the library's largest one. */
+static void vs_size_for(const source *s, int16_t *rows, int16_t *cols) {
+    long width = src_width(s) + 1, lines = src_lines(s);
+    if (width < physical_columns) width = physical_columns;
+    if (width > MAX_VS_COLS) width = MAX_VS_COLS;
+    long most = MAX_VS_CELLS / width;
+    if (src_indexed(s) && lines < most) most = lines < 3 ? 3 : lines;
+    *rows = (int16_t)most;
+    *cols = (int16_t)width;
 }
 
-static int row_limit(int width) { return MAX_CELLS / (width < 1 ? 1 : width); }
+static void start_pane(pane *p, long top, long left) {
+    memset(p, 0, sizeof *p);
+    p->file = 1;
+    p->top = top;
+    p->left = left;
+}
 
-int16_t demo_open_file(demo *d, const char *path, int16_t x, int16_t y) {
-    lines l;
-    if (!read_lines(path, &l, 2000)) return -1;
-    if (l.count > row_limit(l.width)) l.count = row_limit(l.width);
-    int16_t rows = (int16_t)l.count, cols = (int16_t)l.width;
-    int16_t height = rows < 12 ? rows : 12, width = cols < 56 ? cols : 56;
+int16_t demo_open_file(demo *d, const char *path, int16_t x, int16_t y, char *err, size_t err_size) {
+    source *s = src_open(path, err, err_size);
+    if (!s) return -1;
+    src_index_more(s, 1L << 20);
+    int16_t rows, cols;
+    vs_size_for(s, &rows, &cols);
+    long lines = src_lines(s), width = src_width(s);
+    int16_t height = (int16_t)(lines < 12 ? lines : 12), shown = (int16_t)(width < 56 ? width : 56);
     if (height < 3) height = 3;
-    if (width < 20) width = 20;
-    char *title = title_of(path);
-    int16_t w = wn_createw(rows > height ? rows : height, cols > width ? cols : width, x, y, 1,
-                           1, height, width, 0, 5, title, NULL);
+    if (shown < 20) shown = 20;
+    if (height > physical_rows - 6) height = (int16_t)(physical_rows - 6 > 1 ? physical_rows - 6 : 1);
+    if (shown > physical_columns - 4) shown = (int16_t)(physical_columns - 4 > 1 ? physical_columns - 4 : 1);
+    char *title = title_of(path), *kept = copy_of(path);
+    int16_t w = title && kept ? wn_createw(rows, cols, x, y, 1, 1, height, shown, 0, 5, title, NULL)
+                              : TS_OUT_OF_MEMORY;
     if (w < 0) {
+        snprintf(err, err_size, "cannot open a window for %s: %s", title ? title : path,
+                 demo_result_text(w));
         free(title);
-        free_lines(&l);
+        free(kept);
+        src_close(s);
         return w;
     }
-    vs_clrvs(w, 0, TEXT_FG, TEXT_BG);
-    fill_tile(w, 0, &l);
-    free_lines(&l);
     d->titles[w] = title;
-    d->paths[w] = malloc(strlen(path) + 1);
-    strcpy(d->paths[w], path);
+    d->paths[w] = kept;
+    d->src[w] = s;
+    start_pane(&d->panes[w][0], 0, 0);
+    demo_view_place(d, w, 0);
     const wdw_rec *r = wdw[w];
     wn_flybox(40, 12, 1, 1, (int16_t)(r->x - 1), (int16_t)(r->y - 1), r->height, r->width, 6, 600,
               box1, 15, 1);
-    wn_openw(w);
+    int16_t opened = wn_openw(w);
+    if (opened < 0) {
+        snprintf(err, err_size, "cannot show %s: %s", title, demo_result_text(opened));
+        demo_close_window_files(d, w);
+        wn_delw(w);
+        return opened;
+    }
     return w;
 }
 
-int16_t demo_add_tile(demo *d, int16_t w, const char *path) {
-    lines l;
-    if (w < 0 || !wdw[w] || !read_lines(path, &l, 2000)) return -1;
-    if (l.count > row_limit(l.width)) l.count = row_limit(l.width);
-    int16_t rows = (int16_t)(l.count < 3 ? 3 : l.count);
-    int16_t cols = (int16_t)(l.width < wdw[w]->width ? wdw[w]->width : l.width);
+/* Forgets what the demo keeps for window w (before or after it is deleted). */
+void demo_close_window_files(demo *d, int16_t w) {
+    src_close(d->src[w]);
+    d->src[w] = NULL;
+    free(d->titles[w]);
+    free(d->paths[w]);
+    d->titles[w] = d->paths[w] = NULL;
+    memset(d->panes[w], 0, sizeof d->panes[w]);
+}
+
+/* F2: another tile on the same file, split off the active one, at the same place. */
+int16_t demo_add_tile(demo *d, int16_t w) {
+    int16_t from = wdw[w]->active_tile;
+    if (!demo_is_file_tile(d, w, from)) return TS_BAD_TILE;
+    int16_t rows, cols;
+    vs_size_for(d->src[w], &rows, &cols);
     int16_t t = wn_createt(w, d->titles[w], cols, rows, 1, 1);
-    if (t < 0) {
-        free_lines(&l);
-        return t;
-    }
-    vs_clrvs(w, t, TEXT_FG, TEXT_BG);
-    fill_tile(w, t, &l);
-    free_lines(&l);
+    if (t < 0) return t;
+    start_pane(&d->panes[w][t], d->panes[w][from].top, d->panes[w][from].left);
     int16_t result = wn_actt(w, t);
-    if (result < 0) wn_delt(w, t);
-    return result;
+    if (result < 0) {
+        d->panes[w][t].file = 0;
+        wn_delt(w, t);
+        return result;
+    }
+    demo_view_place(d, w, t);
+    return t;
 }
 
 static const char *const help_text[] = {
-    "Arrows, PgUp, PgDn  scroll the active tile",
-    "Tab                 next window",
-    "F1                  this help (again: close)",
-    "F2                  split into another tile",
-    "F3                  close the active tile",
-    "F4                  hide or show a window",
-    "F5                  zoom and unzoom",
-    "F6                  swap the two top windows",
-    "F7                  box sets and colours",
-    "F8                  type a file name to open",
-    "F9                  suspend while a counter runs",
-    "F10, Esc            quit",
+    "Arrows             scroll the active tile",
+    "PgUp, PgDn         scroll by a page",
+    "Home, End          top and bottom of the file",
+    "/  n               search forward, again",
+    "Tab                next window",
+    "F1                 this help (again: close)",
+    "F2                 split into another tile",
+    "F3                 close the active tile",
+    "F4                 hide or show a window",
+    "F5                 zoom and unzoom",
+    "F6                 swap the two top windows",
+    "F7                 box sets and colours",
+    "F8                 type a file name to open",
+    "F9                 a counter in a tile",
+    "F10, Esc, q        quit (Ctrl-C too)",
     "Mouse: click to raise, drag the top bar to",
     "move, the lower-right corner to size, a",
-    "thumbwheel to jump; double-click to zoom.",
+    "thumbwheel to jump, a bar to page, the",
+    "wheel to scroll; double-click to zoom.",
     NULL,
 };
 
@@ -141,28 +140,62 @@ void demo_open_help(demo *d) {
         d->help = -1;
         return;
     }
-    d->help = wn_putslist(help_text, 14, 4, 18, 4, 5, " Help ", NULL);
-    if (d->help < 0) {
-        d->help = -1;
+    int16_t h = wn_putslist(help_text, 14, 4, 18, 3, 5, "Help", NULL);
+    if (h < 0) {
+        demo_say(d, "no room for the help: %s", demo_result_text(h));
         return;
     }
-    wn_togscroll(d->help, 0, 0);
-    wn_openw(d->help);
+    d->help = h;
+    wn_togscroll(h, 0, 0);
+    int16_t shown = wn_openw(h);
+    if (shown < 0) demo_say(d, "cannot show the help: %s", demo_result_text(shown));
 }
 
+/* The status line: a frameless window whose middle row is the screen's last but one row (the
+ * rows above and below are its frame cells). */
 void demo_open_status(demo *d) {
-    d->status = wn_createw(3, 80, 1, 23, 1, 1, 1, 78, 0, 0, NULL, NULL);
-    if (d->status < 0) return;
-    vs_clrvs(d->status, 0, 0, 7);
-    wn_openw(d->status);
+    int16_t w = wn_createw(3, STATUS_COLS, 1, (int16_t)(physical_rows - 2), 1, 1, 1,
+                           (int16_t)(physical_columns - 2), 0, 0, NULL, NULL);
+    if (w < 0) return;
+    d->status = w;
+    vs_clrvs(w, 0, 0, 7);
+    wn_togscroll(w, 0, 0);
+    wn_openw(w);
+}
+
+/* After a resize: the status line goes back to the bottom, as wide as the screen. Changing a
+ * window's size undoes a zoom, so while zoomed (when the zoomed window covers the status
+ * line anyway) this waits for the zoom to end. */
+void demo_fit_status(demo *d) {
+    int16_t w = d->status;
+    if (w < 0 || !wdw[w]) return;
+    if (zoomed) {
+        d->status_stale = 1;
+        return;
+    }
+    d->status_stale = 0;
+    int16_t y = (int16_t)(physical_rows - 2), width = (int16_t)(physical_columns - 2);
+    if (wdw[w]->width > width) wn_sizet(w, 0, (int16_t)(width - wdw[w]->width), 0);
+    if (wdw[w]->x != 1 || wdw[w]->y != y) wn_locatew(w, 1, y);
+    if (wdw[w]->width != width) wn_sizet(w, 0, (int16_t)(width - wdw[w]->width), 0);
+    d->shown_status[0] = 0;
 }
 
 void demo_show_status(demo *d) {
     if (d->status < 0 || !wdw[d->status]) return;
-    vs_fillchar(d->status, 0, 1, 2, 80, 2, ' ', 0, 7);
-    vs_locatecur(d->status, 0, 2, 2);
     int16_t w = active_wdw;
-    const char *name = (w < TS_MAX_WINDOWS && d->titles[w]) ? d->titles[w] : "-";
-    vs_printf(d->status, 0, 0, 7, "Mouse: %-18s Window: %-14.14s (%d) Tile: %d   F1 help",
-              d->where, name, w, w < TS_MAX_WINDOWS && wdw[w] ? wdw[w]->active_tile : 0);
+    char text[sizeof d->shown_status], place[96] = "";
+    int16_t t = w < TS_MAX_WINDOWS && wdw[w] ? wdw[w]->active_tile : 0;
+    const char *name = w < TS_MAX_WINDOWS && d->titles[w] ? d->titles[w] : "-";
+    if (demo_is_file_tile(d, w, t)) {
+        const source *s = d->src[w];
+        snprintf(place, sizeof place, "  line %ld of %ld%s, column %ld", demo_view_last_line(d, w, t),
+                 src_lines(s), src_indexed(s) ? "" : "+", d->panes[w][t].left + 1);
+    }
+    snprintf(text, sizeof text, "%s%sWindow: %s (%d) Tile: %d%s  Mouse: %s  F1 help", d->message,
+             d->message[0] ? "  " : "", name, w, t, place, d->where);
+    if (strcmp(text, d->shown_status) == 0) return;
+    strcpy(d->shown_status, text);
+    vs_fillchar(d->status, 0, 1, 2, STATUS_COLS, 2, ' ', 0, 7);
+    vs_puts(d->status, 0, 2, 2, (int16_t)strlen(text), 0, 7, text);
 }

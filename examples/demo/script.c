@@ -56,31 +56,80 @@ static int key_code(const char *word, uint16_t *code) {
     return 0;
 }
 
-/* Lines: "<ms> key <name>", "<ms> type <text>", "<ms> mouse press|drag|release <col> <row>"
- * (1-based screen cells); '#' starts a comment. */
-int demo_load_script(const char *path) {
+/* Resizes wait for their time: the memory screen changes size at once when told. */
+#define MAX_RESIZES 64
+static struct { unsigned long at; int cols, rows; } resizes[MAX_RESIZES];
+static int resize_count, resize_done;
+
+/* One script line; 0 when it cannot be read. */
+static int script_line(const char *line) {
+    unsigned long at;
+    char verb[16], arg[400];
+    int col, row, dx, dy, n = 0;
+    const char *p = line;
+    while (isspace((unsigned char)*p)) ++p;
+    if (*p == 0 || *p == '#') return 1;
+    if (sscanf(line, "%lu %15s %n", &at, verb, &n) < 2) return 0;
+    if (sscanf(line + n, "%399[^\n]", arg) != 1) arg[0] = 0;
+    if (strcmp(verb, "key") == 0) {
+        uint16_t code;
+        if (!key_code(arg, &code)) return 0;
+        ts_mem_key(code, (uint32_t)at);
+    } else if (strcmp(verb, "type") == 0) {
+        if (!arg[0]) return 0;
+        for (const char *c = arg; *c; ++c) ts_mem_key(char_key(*c), (uint32_t)at);
+    } else if (strcmp(verb, "mouse") == 0) {
+        char what[16];
+        if (sscanf(arg, "%15s %d %d", what, &col, &row) != 3 || col < 1 || row < 1) return 0;
+        int is_press = strcmp(what, "press") == 0, is_drag = strcmp(what, "drag") == 0;
+        if (!is_press && !is_drag && strcmp(what, "release") != 0) return 0;
+        uint16_t fs = is_press ? 0x04 : is_drag ? 0x02 : 0;
+        ts_mem_mouse(fs, (uint32_t)at, (uint16_t)(row - 1), (uint16_t)(col - 1));
+    } else if (strcmp(verb, "wheel") == 0) {
+        if (sscanf(arg, "%d %d %d %d", &dx, &dy, &col, &row) != 4 || col < 1 || row < 1) return 0;
+        ts_mem_wheel((int16_t)dx, (int16_t)dy, (uint16_t)(row - 1), (uint16_t)(col - 1), (uint32_t)at);
+    } else if (strcmp(verb, "resize") == 0) {
+        if (sscanf(arg, "%d %d", &col, &row) != 2 || col < 1 || row < 1 || col > 1024 ||
+            row > 1024 || resize_count == MAX_RESIZES)
+            return 0;
+        resizes[resize_count].at = at;
+        resizes[resize_count].cols = col;
+        resizes[resize_count].rows = row;
+        ++resize_count;
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+/* Lines: "<ms> key <name>", "<ms> type <text>", "<ms> mouse press|drag|release <col> <row>",
+ * "<ms> wheel <dx> <dy> <col> <row>" (notches right and down), "<ms> resize <cols> <rows>"
+ * (1-based screen cells); '#' starts a comment. 0 when the file cannot be read, with the
+ * number of the first line that cannot be read in *bad_line (0 for the file itself). */
+int demo_load_script(const char *path, long *bad_line) {
+    *bad_line = 0;
     FILE *f = fopen(path, "r");
     if (!f) return 0;
     char line[512];
+    long number = 0;
     while (fgets(line, sizeof line, f)) {
-        unsigned long at;
-        char verb[16], arg[400];
-        int col, row;
-        if (line[0] == '#' || sscanf(line, "%lu %15s %399[^\n]", &at, verb, arg) < 3) continue;
-        if (strcmp(verb, "key") == 0) {
-            uint16_t code;
-            if (key_code(arg, &code)) ts_mem_key(code, (uint32_t)at);
-        } else if (strcmp(verb, "type") == 0) {
-            for (const char *p = arg; *p; ++p) ts_mem_key(char_key(*p), (uint32_t)at);
-        } else if (strcmp(verb, "mouse") == 0) {
-            char what[16];
-            if (sscanf(arg, "%15s %d %d", what, &col, &row) != 3) continue;
-            uint16_t fs = strcmp(what, "press") == 0 ? 0x04 : strcmp(what, "drag") == 0 ? 0x02 : 0;
-            ts_mem_mouse(fs, (uint32_t)at, (uint16_t)(row - 1), (uint16_t)(col - 1));
+        ++number;
+        if (!script_line(line)) {
+            *bad_line = number;
+            fclose(f);
+            return 0;
         }
     }
     fclose(f);
     return 1;
+}
+
+/* Makes the resizes that are due. */
+void demo_script_step(void) {
+    while (resize_done < resize_count && resizes[resize_done].at <= ts_mem_clock()) {
+        ts_mem_resize((int16_t)resizes[resize_done].cols, (int16_t)resizes[resize_done].rows);
+        ++resize_done;
+    }
 }
 
 /* A printable stand-in for each screen character: line drawing as + - = |, shades as #. */
