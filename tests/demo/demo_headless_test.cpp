@@ -266,22 +266,28 @@ const DemoCase kCases[] = {
 
 class DemoHeadless : public testing::TestWithParam<DemoCase> {
   protected:
+    // ctest runs each case in a process of its own, at the same time as others: each file is
+    // written under a name of its own and then renamed, so that no case reads a file half
+    // written.
+    static void write_generated(const std::string &name, const std::string &content) {
+        std::string part = generated(name) + ".part" + std::to_string(getpid());
+        std::ofstream(part, std::ios::binary) << content;
+        std::rename(part.c_str(), generated(name).c_str());
+    }
     static void SetUpTestSuite() {
-        std::ofstream many(generated("many.txt"));
-        for (int i = 1; i <= 1639; ++i) many << "short line " << i << "\n";
-        std::ofstream big(generated("big.txt"));
+        std::string many, big, wide = "start-";
+        for (int i = 1; i <= 1639; ++i) many += "short line " + std::to_string(i) + "\n";
         char line[96];
         for (int i = 1; i <= 200000; ++i) {
             std::snprintf(line, sizeof line, "big %06d: the quick brown fox jumps over the lazy dog again\n", i);
-            big << line;
+            big += line;
         }
-        std::ofstream wide(generated("wide.txt"));
-        wide << "start-";
-        for (int i = 0; i < 9994; ++i) wide << "abcdefghij";
-        wide << "END\nsecond line\n";
-        std::ofstream(generated("binary.bin"), std::ios::binary)
-            << std::string("abc\0def\x01\x02\x1b\nafter the nul\n", 25);
-        std::ofstream(generated("utf8.txt")) << "caf\u00e9 \u263a na\u00efve\na\tb\n";
+        for (int i = 0; i < 9994; ++i) wide += "abcdefghij";
+        write_generated("many.txt", many);
+        write_generated("big.txt", big);
+        write_generated("wide.txt", wide + "END\nsecond line\n");
+        write_generated("binary.bin", std::string("abc\0def\x01\x02\x1b\nafter the nul\n", 25));
+        write_generated("utf8.txt", "caf\u00e9 \u263a na\u00efve\na\tb\n");
     }
 };
 
