@@ -6,7 +6,7 @@
 
 #include <tessella.h>
 
-#include "source.h"
+#include "document.h"
 
 #define DEMO_MAX_FILES 64
 #define DEMO_TEXT_FG 7
@@ -42,7 +42,7 @@ typedef struct demo {
     char shown_status[512];    /* what the status line shows now */
     char *titles[TS_MAX_WINDOWS];  /* window names: they must outlive their windows */
     char *paths[TS_MAX_WINDOWS];   /* the file each window shows */
-    source *src[TS_MAX_WINDOWS];   /* the file each window shows, read */
+    document *docs[TS_MAX_WINDOWS];  /* the file each window shows, as lines */
     pane panes[TS_MAX_WINDOWS][TS_MAX_TILES];
     /* F9: the counter in a tile of its own */
     int16_t counter_w, counter_t;  /* its window and tile, or -1 */

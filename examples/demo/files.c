@@ -24,12 +24,12 @@ static char *title_of(const char *path) {
 
 /* A file tile's virtual screen: the file's width (but at least the screen's, so that a zoom
  * can use the whole screen) and as many rows as fit in the library's largest one. */
-static void vs_size_for(const source *s, int16_t *rows, int16_t *cols) {
-    long width = src_width(s) + 1, lines = src_lines(s);
+static void vs_size_for(const document *s, int16_t *rows, int16_t *cols) {
+    long width = doc_width(s) + 1, lines = doc_lines(s);
     if (width < physical_columns) width = physical_columns;
     if (width > MAX_VS_COLS) width = MAX_VS_COLS;
     long most = MAX_VS_CELLS / width;
-    if (src_indexed(s) && lines < most) most = lines < 3 ? 3 : lines;
+    if (doc_indexed(s) && lines < most) most = lines < 3 ? 3 : lines;
     *rows = (int16_t)most;
     *cols = (int16_t)width;
 }
@@ -42,12 +42,12 @@ static void start_pane(pane *p, long top, long left) {
 }
 
 int16_t demo_open_file(demo *d, const char *path, int16_t x, int16_t y, char *err, size_t err_size) {
-    source *s = src_open(path, err, err_size);
+    document *s = doc_open(path, err, err_size);
     if (!s) return -1;
-    src_index_more(s, 1L << 20);
+    doc_index_more(s, 1L << 20);
     int16_t rows, cols;
     vs_size_for(s, &rows, &cols);
-    long lines = src_lines(s), width = src_width(s);
+    long lines = doc_lines(s), width = doc_width(s);
     int16_t height = (int16_t)(lines < 12 ? lines : 12), shown = (int16_t)(width < 56 ? width : 56);
     if (height < 3) height = 3;
     if (shown < 20) shown = 20;
@@ -61,12 +61,12 @@ int16_t demo_open_file(demo *d, const char *path, int16_t x, int16_t y, char *er
                  demo_result_text(w));
         free(title);
         free(kept);
-        src_close(s);
+        doc_close(s);
         return w;
     }
     d->titles[w] = title;
     d->paths[w] = kept;
-    d->src[w] = s;
+    d->docs[w] = s;
     start_pane(&d->panes[w][0], 0, 0);
     demo_view_place(d, w, 0);
     const wdw_rec *r = wdw[w];
@@ -84,8 +84,8 @@ int16_t demo_open_file(demo *d, const char *path, int16_t x, int16_t y, char *er
 
 /* Forgets what the demo keeps for window w (before or after it is deleted). */
 void demo_close_window_files(demo *d, int16_t w) {
-    src_close(d->src[w]);
-    d->src[w] = NULL;
+    doc_close(d->docs[w]);
+    d->docs[w] = NULL;
     free(d->titles[w]);
     free(d->paths[w]);
     d->titles[w] = d->paths[w] = NULL;
@@ -97,7 +97,7 @@ int16_t demo_add_tile(demo *d, int16_t w) {
     int16_t from = wdw[w]->active_tile;
     if (!demo_is_file_tile(d, w, from)) return TS_BAD_TILE;
     int16_t rows, cols;
-    vs_size_for(d->src[w], &rows, &cols);
+    vs_size_for(d->docs[w], &rows, &cols);
     int16_t t = wn_createt(w, d->titles[w], cols, rows, 1, 1);
     if (t < 0) return t;
     start_pane(&d->panes[w][t], d->panes[w][from].top, d->panes[w][from].left);
@@ -188,9 +188,9 @@ void demo_show_status(demo *d) {
     int16_t t = w < TS_MAX_WINDOWS && wdw[w] ? wdw[w]->active_tile : 0;
     const char *name = w < TS_MAX_WINDOWS && d->titles[w] ? d->titles[w] : "-";
     if (demo_is_file_tile(d, w, t)) {
-        const source *s = d->src[w];
+        const document *s = d->docs[w];
         snprintf(place, sizeof place, "  line %ld of %ld%s, column %ld", demo_view_last_line(d, w, t),
-                 src_lines(s), src_indexed(s) ? "" : "+", d->panes[w][t].left + 1);
+                 doc_lines(s), doc_indexed(s) ? "" : "+", d->panes[w][t].left + 1);
     }
     snprintf(text, sizeof text, "%s%sWindow: %s (%d) Tile: %d%s  Mouse: %s  F1 help", d->message,
              d->message[0] ? "  " : "", name, w, t, place, d->where);

@@ -48,7 +48,7 @@ static int ask(demo *d, int16_t x, int16_t y, int16_t width, int framed, const c
 /* Searches from just after (line, col) and shows what it found. */
 static void find_from(demo *d, int16_t w, int16_t t, long line, long col) {
     long found_col = 0;
-    long found = src_find(d->src[w], line, col, d->search, &found_col);
+    long found = doc_find(d->docs[w], line, col, d->search, &found_col);
     if (found < 0) {
         demo_say(d, "not found: %s", d->search);
         return;

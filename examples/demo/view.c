@@ -18,7 +18,7 @@ static tile_rec *tile_of(int16_t w, int16_t t) {
 }
 
 int demo_is_file_tile(const demo *d, int16_t w, int16_t t) {
-    return tile_of(w, t) && d->src[w] && d->panes[w][t].file;
+    return tile_of(w, t) && d->docs[w] && d->panes[w][t].file;
 }
 
 /* Writes the file's cells from (vs_line, vs_col) into the whole virtual screen. */
@@ -26,7 +26,7 @@ static void fill(demo *d, int16_t w, tile_rec *tile, const pane *p) {
     uint8_t row_cells[1024];
     int cols = tile->vs_cols < (int)sizeof row_cells ? tile->vs_cols : (int)sizeof row_cells;
     for (int r = 0; r < tile->vs_rows; ++r) {
-        src_cells(d->src[w], p->vs_line + r, p->vs_col, row_cells, cols);
+        doc_line_cells(d->docs[w], p->vs_line + r, p->vs_col, row_cells, cols);
         uint8_t *cell = tile->vs + (size_t)r * (size_t)tile->vs_cols * 2;
         for (int c = 0; c < tile->vs_cols; ++c) {
             cell[2 * c] = c < cols ? row_cells[c] : ' ';
@@ -57,10 +57,10 @@ void demo_view_place(demo *d, int16_t w, int16_t t) {
     if (!demo_is_file_tile(d, w, t)) return;
     tile_rec *tile = tile_of(w, t);
     pane *p = &d->panes[w][t];
-    source *s = d->src[w];
+    document *s = d->docs[w];
     long rows = tile->height, cols = wdw[w]->width;
-    if (p->at_end) src_reach(s, p->top + 2 * rows);
-    long lines = src_lines(s), width = src_width(s);
+    if (p->at_end) doc_reach(s, p->top + 2 * rows);
+    long lines = doc_lines(s), width = doc_width(s);
     if (p->at_end) p->top = lines - rows;
     p->top = clamp_long(p->top, 0, lines > rows ? lines - rows : 0);
     p->left = clamp_long(p->left, 0, width > cols ? width - cols : 0);
@@ -82,7 +82,7 @@ void demo_view_place(demo *d, int16_t w, int16_t t) {
 
 void demo_view_all(demo *d) {
     for (int16_t w = 0; w < TS_MAX_WINDOWS; ++w) {
-        if (!d->src[w] || !wdw[w]) continue;
+        if (!d->docs[w] || !wdw[w]) continue;
         for (int16_t t = 0; t < TS_MAX_TILES; ++t) demo_view_place(d, w, t);
     }
 }
@@ -90,7 +90,7 @@ void demo_view_all(demo *d) {
 void demo_view_scroll(demo *d, int16_t w, int16_t t, long cols, long rows) {
     if (!demo_is_file_tile(d, w, t)) return;
     pane *p = &d->panes[w][t];
-    if (rows > 0) src_reach(d->src[w], p->top + rows + 2L * tile_of(w, t)->height);
+    if (rows > 0) doc_reach(d->docs[w], p->top + rows + 2L * tile_of(w, t)->height);
     p->at_end = p->at_end && rows >= 0;
     p->top += rows;
     p->left += cols;
@@ -107,7 +107,7 @@ void demo_view_home(demo *d, int16_t w, int16_t t) {
 /* The last line: as far as the file is indexed now, and further as the index grows. */
 void demo_view_end(demo *d, int16_t w, int16_t t) {
     if (!demo_is_file_tile(d, w, t)) return;
-    src_index_more(d->src[w], INDEX_STEP_BYTES);
+    doc_index_more(d->docs[w], INDEX_STEP_BYTES);
     d->panes[w][t].at_end = 1;
     demo_view_place(d, w, t);
 }
@@ -123,12 +123,12 @@ void demo_view_to_thumb(demo *d, int16_t w, int16_t t, int vertical, double at) 
     pane *p = &d->panes[w][t];
     at = at < 0.0 ? 0.0 : at > 1.0 ? 1.0 : at;
     if (vertical) {
-        long lines = src_lines(d->src[w]), rows = tile_of(w, t)->height;
+        long lines = doc_lines(d->docs[w]), rows = tile_of(w, t)->height;
         p->at_end = at >= 1.0;
-        if (p->at_end) src_index_more(d->src[w], INDEX_STEP_BYTES);
+        if (p->at_end) doc_index_more(d->docs[w], INDEX_STEP_BYTES);
         p->top = lines > rows ? (long)(at * (double)(lines - rows) + 0.5) : 0;
     } else {
-        long width = src_width(d->src[w]), cols = wdw[w]->width;
+        long width = doc_width(d->docs[w]), cols = wdw[w]->width;
         p->left = width > cols ? (long)(at * (double)(width - cols) + 0.5) : 0;
     }
     demo_view_place(d, w, t);
@@ -139,7 +139,7 @@ void demo_view_show(demo *d, int16_t w, int16_t t, long line, long col) {
     if (!demo_is_file_tile(d, w, t)) return;
     pane *p = &d->panes[w][t];
     long cols = wdw[w]->width;
-    src_reach(d->src[w], line + tile_of(w, t)->height);
+    doc_reach(d->docs[w], line + tile_of(w, t)->height);
     p->at_end = 0;
     p->top = line;
     if (col < p->left || col >= p->left + cols) p->left = col - cols / 2;
@@ -150,7 +150,7 @@ void demo_view_show(demo *d, int16_t w, int16_t t, long line, long col) {
 long demo_view_last_line(const demo *d, int16_t w, int16_t t) {
     if (!demo_is_file_tile(d, w, t)) return 0;
     long last = d->panes[w][t].top + tile_of(w, t)->height;
-    long lines = src_lines(d->src[w]);
+    long lines = doc_lines(d->docs[w]);
     return last < lines ? last : lines;
 }
 
@@ -158,8 +158,8 @@ long demo_view_last_line(const demo *d, int16_t w, int16_t t) {
  * viewports that follow the file's end move with it. 1 when something was done. */
 int demo_view_step(demo *d) {
     for (int16_t w = 0; w < TS_MAX_WINDOWS; ++w) {
-        if (!d->src[w] || src_indexed(d->src[w])) continue;
-        src_index_more(d->src[w], INDEX_STEP_BYTES);
+        if (!d->docs[w] || doc_indexed(d->docs[w])) continue;
+        doc_index_more(d->docs[w], INDEX_STEP_BYTES);
         for (int16_t t = 0; t < TS_MAX_TILES; ++t)
             if (demo_is_file_tile(d, w, t)) demo_view_place(d, w, t);
         return 1;

@@ -28,6 +28,7 @@ struct DemoCase {
     const char *script;
     std::vector<Expect> expect;
     const char *stderr_has = nullptr;  // found in what the demo says on standard error
+    const char *svg_has = nullptr;     // found in the final screen's SVG picture (--shot)
 };
 
 struct DemoRun {
@@ -75,7 +76,8 @@ DemoRun run_args(const std::string &name, const std::string &args) {
 DemoRun run_demo(const DemoCase &c) {
     std::string script = testing::TempDir() + "/demo_" + c.name + ".script";
     std::ofstream(script) << c.script;
-    return run_args(c.name, "--headless --script " + script + " " + c.files);
+    std::string shot = c.svg_has ? " --shot " + testing::TempDir() + "/demo_" + c.name + ".svg" : "";
+    return run_args(c.name, "--headless --script " + script + shot + " " + c.files);
 }
 
 std::string screen(const std::vector<std::string> &rows) {
@@ -223,13 +225,69 @@ const DemoCase kCases[] = {
      {{14, "counter  1"}, {14, "done", false}, {3, "counter", false}}},
     {"counter_closes", "long.txt", "100 key F9\n200 key F9\n",
      {{14, "counter", false}, {14, "|line 12"}}},
+
+    // Files of any size and shape. big.txt: 200,000 lines; the thumb travels rows 4 to 13 of
+    // the track (9 steps), so row 9 is 5/9 of the way. At 5000 ms the file is indexed.
+    {"big_end", "@/big.txt", "100 key End\n",
+     {{14, "|big 200000"}, {3, "|big 199989"}, {24, "line 200000 of 200000"}}},
+    {"big_thumb_to_the_end", "@/big.txt",
+     "100 mouse press 60 4\n200 mouse drag 60 9\n300 mouse drag 60 14\n400 mouse release 60 14\n",
+     {{14, "|big 200000"}, {24, "line 200000 of 200000"}}},
+    {"big_thumb_to_the_middle", "@/big.txt",
+     "5000 mouse press 60 4\n5100 mouse drag 60 9\n5200 mouse release 60 9\n",
+     {{3, "|big 111105"}, {24, "line 111116 of 200000"}}},
+    // Read at once, before any idle step: the count is of the lines indexed so far.
+    {"big_index_grows", "@/big.txt", "0 key Esc\n", {{24, "+, column 1"}, {3, "|big 000001"}}},
+    // 450 rows down: past the part of the file the virtual screen held.
+    {"big_wheel_past_the_virtual_screen", "@/big.txt", "100 wheel 0 150 50 6\n200 key Up\n",
+     {{3, "|big 000450"}, {24, "line 461 of 200000"}}},
+    {"big_pages", "@/big.txt", "100 key PgDn\n200 key PgDn\n300 key Down\n",
+     {{3, "|big 000026"}, {24, "line 37 of"}}},
+    {"big_end_then_home", "@/big.txt", "100 key End\n200 key Home\n",
+     {{3, "|big 000001"}, {24, "line 12 of 200000"}}},
+    {"big_end_then_up", "@/big.txt", "100 key End\n200 key PgUp\n300 key Up\n",
+     {{3, "|big 199976"}}},
+    {"big_search", "@/big.txt", "100 key /\n200 type big 150000\n300 key Enter\n",
+     {{3, "|big 150000"}, {24, "found \"big 150000\" in line 150000"}}},
+    {"big_zoomed_end", "@/big.txt", "100 key F5\n200 key End\n",
+     {{1, "+ demo_gen_big.txt ="}, {24, "|big 200000"}}},
+    // A window of 3 rows: the horizontal thumb is in row 6, its track from column 5 to 58.
+    {"long_line_scrolls_to_its_end", "@/wide.txt",
+     "100 mouse press 5 6\n200 mouse drag 30 6\n300 mouse drag 58 6\n400 mouse release 58 6\n",
+     {{3, "END^"}, {24, "line 2 of 2, column 99894"}}},
+    {"long_line_right_arrow", "@/wide.txt", "100 key Right\n200 key Right\n",
+     {{3, "|art-abcdefghij"}, {4, "|cond line"}}},
+    {"long_line_is_one_line", "@/wide.txt", "", {{4, "|second line"}, {24, "line 2 of 2"}}},
+    {"binary_shown_whole", "@/binary.bin", "",
+     {{3, "|abc def"}, {4, "|after the nul"}}, nullptr, "def☺☻←"},
+    {"utf8_and_tabs", "@/utf8.txt", "",
+     {{3, "|caf. . na.ve"}, {4, "|a       b"}}, nullptr, "café ☺ naïve"},
 };
 
 class DemoHeadless : public testing::TestWithParam<DemoCase> {
   protected:
+    // ctest runs each case in a process of its own, at the same time as others: each file is
+    // written under a name of its own and then renamed, so that no case reads a file half
+    // written.
+    static void write_generated(const std::string &name, const std::string &content) {
+        std::string part = generated(name) + ".part" + std::to_string(getpid());
+        std::ofstream(part, std::ios::binary) << content;
+        std::rename(part.c_str(), generated(name).c_str());
+    }
     static void SetUpTestSuite() {
-        std::ofstream many(generated("many.txt"));
-        for (int i = 1; i <= 1639; ++i) many << "short line " << i << "\n";
+        std::string many, big, wide = "start-";
+        for (int i = 1; i <= 1639; ++i) many += "short line " + std::to_string(i) + "\n";
+        char line[96];
+        for (int i = 1; i <= 200000; ++i) {
+            std::snprintf(line, sizeof line, "big %06d: the quick brown fox jumps over the lazy dog again\n", i);
+            big += line;
+        }
+        for (int i = 0; i < 9994; ++i) wide += "abcdefghij";
+        write_generated("many.txt", many);
+        write_generated("big.txt", big);
+        write_generated("wide.txt", wide + "END\nsecond line\n");
+        write_generated("binary.bin", std::string("abc\0def\x01\x02\x1b\nafter the nul\n", 25));
+        write_generated("utf8.txt", "caf\u00e9 \u263a na\u00efve\na\tb\n");
     }
 };
 
@@ -249,6 +307,10 @@ TEST_P(DemoHeadless, FinalScreen) {
         EXPECT_NE(std::string::npos, r.err.find(c.stderr_has)) << r.err;
     } else {
         EXPECT_EQ("", r.err);
+    }
+    if (c.svg_has) {
+        std::string svg = read_all(testing::TempDir() + "/demo_" + c.name + ".svg");
+        EXPECT_NE(std::string::npos, svg.find(c.svg_has)) << svg;
     }
 }
 
