@@ -463,10 +463,13 @@ bool Screen::erase(std::string &out, uint16_t row, uint16_t col, uint16_t count,
     return true;
 }
 
-// `count` equal cells as one character and the repeat of it, when that is shorter.
+// `count` equal cells as one character and the repeat of it, when that is shorter. Only a
+// one-byte character is repeated: some terminals (tmux among them) repeat nothing after a
+// multibyte UTF-8 character, so the rest of the row would shift.
 bool Screen::repeat(std::string &out, long cell, uint16_t count) noexcept {
     const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
-    if (rep_.empty() || rep_.length(count) >= charset_.glyph(m[0]).length * (count - 1u)) return false;
+    const Glyph &g = charset_.glyph(m[0]);
+    if (rep_.empty() || g.length != 1 || rep_.length(count) >= count - 1u) return false;
     send_cell(out, cell);
     rep_.append(out, count);
     for (uint16_t k = 1; k < count; ++k)

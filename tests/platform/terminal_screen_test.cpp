@@ -572,19 +572,25 @@ TEST(TerminalScreen, CompiledSequencesFormatAsTheInterpreterDoes) {
 
 // A run of one cell goes out as the character and a repeat where the terminal has one;
 // without UTF-8 through the line-drawing set too. Terminals without rep get the characters.
+// Only a character of one byte is repeated (a line-drawing one without UTF-8 too): some
+// terminals repeat nothing after a multibyte UTF-8 character, which would shift the row.
 TEST(TerminalScreen, ARunOfOneCellIsSentAsARepeat) {
     const struct {
         Flavour flavour;
+        uint8_t ch;
         bool repeats;
-    } cases[] = {{kFlavours[0], true}, {kFlavours[1], true}, {kFlavours[2], false}};
+    } cases[] = {{kFlavours[0], 'x', true},
+                 {kFlavours[0], 0xC4, false},  // UTF-8: three bytes
+                 {kFlavours[1], 0xC4, true},   // the line-drawing set: one byte
+                 {kFlavours[2], 'x', false}};  // no repeat in the entry
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.flavour.name);
+        SCOPED_TRACE(std::string(c.flavour.name) + ", character " + std::to_string(c.ch));
         TerminalRig rig(config_of(c.flavour));
         rig.open();
         fill_every_character_and_attribute();
         rig.present();
         uint8_t run[70 * 2];
-        for (int i = 0; i < 70; ++i) run[i * 2] = 0xC4, run[i * 2 + 1] = 0x1F;
+        for (int i = 0; i < 70; ++i) run[i * 2] = c.ch, run[i * 2 + 1] = 0x1F;
         p::vio_wrt_cell_str(run, sizeof run, 3, 5);
         put_cell(3, 75, 'E', 0x1F);  // the run's end is written after the repeat
         std::string sent = rig.present();
