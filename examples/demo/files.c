@@ -7,6 +7,7 @@
 #include "demo.h"
 
 #define MAX_VS_COLS 1024   /* the widest virtual screen a file tile gets */
+#define MIN_VS_COLS 256    /* the narrowest, so that a zoom fills a terminal that grew */
 #define MAX_VS_CELLS 32767 /* the largest virtual screen the library makes */
 #define STATUS_COLS 1024   /* the status line's virtual screen: as wide as any screen */
 
@@ -22,11 +23,12 @@ static char *title_of(const char *path) {
     return copy_of(base && base[1] ? base + 1 : path);
 }
 
-/* A file tile's virtual screen: the file's width (but at least the screen's, so that a zoom
- * can use the whole screen) and as many rows as fit in the library's largest one. */
+/* A file tile's virtual screen: a window onto the file, refilled as the viewport moves, so it
+ * need not be as wide as the file. It is wide enough for a zoom on a terminal that grows
+ * later (at least MIN_VS_COLS, or the screen's width) and has as many rows as fit in the
+ * library's largest one (127 at 256 columns). */
 static void vs_size_for(const document *s, int16_t *rows, int16_t *cols) {
-    long width = doc_width(s) + 1, lines = doc_lines(s);
-    if (width < physical_columns) width = physical_columns;
+    long width = physical_columns > MIN_VS_COLS ? physical_columns : MIN_VS_COLS, lines = doc_lines(s);
     if (width > MAX_VS_COLS) width = MAX_VS_COLS;
     long most = MAX_VS_CELLS / width;
     if (doc_indexed(s) && lines < most) most = lines < 3 ? 3 : lines;
