@@ -26,7 +26,12 @@ dir=${FUZZ_BUILD_DIR:-build-fuzz}
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTESSELLA_FUZZ=ON -DTESSELLA_BUILD_TESTS=OFF -DTESSELLA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+echo "== building ${targets[*]}"
+if ! cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >"$dir/build.log" 2>&1; then
+  grep -v '^\[[0-9]*/[0-9]*\] ' "$dir/build.log" >&2
+  echo "fuzz targets: build failed (log: $dir/build.log)" >&2
+  exit 1
+fi
 
 mkdir -p "$dir/artifacts"
 status=0
