@@ -14,13 +14,6 @@ namespace ts::input {
 
 namespace {
 
-int16_t saturated_add(int16_t a, int16_t b) {
-    int32_t sum = static_cast<int32_t>(a) + b;
-    if (sum > INT16_MAX) return INT16_MAX;
-    if (sum < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(sum);
-}
-
 bool any(const platform::WheelNotches &w) { return w.dx != 0 || w.dy != 0; }
 
 // Adds what the device gathered since the last take to the held notches.
@@ -28,13 +21,8 @@ void take_from_device() noexcept {
     if (!mouse_state.opened) return;
     platform::WheelNotches taken;
     platform::mou_take_wheel(&taken, mouse_state.handle);
-    if (!any(taken)) return;
-    platform::WheelNotches &held = mouse_state.wheel_held;
-    held.dx = saturated_add(held.dx, taken.dx);
-    held.dy = saturated_add(held.dy, taken.dy);
-    held.col = taken.col;
-    held.row = taken.row;
-    if (!any(held)) held = platform::WheelNotches{};
+    if (any(taken))
+        platform::add_notches(mouse_state.wheel_held, taken.dx, taken.dy, taken.row, taken.col);
 }
 
 void put(int16_t *out, int16_t value) {

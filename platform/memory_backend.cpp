@@ -207,11 +207,6 @@ uint16_t read_event_que(MouseEvent *event, uint16_t, uint16_t) {
     return 0;
 }
 
-int16_t saturated_add(int16_t sum, int16_t step) {
-    int32_t total = static_cast<int32_t>(sum) + step;
-    return static_cast<int16_t>(std::clamp<int32_t>(total, INT16_MIN, INT16_MAX));
-}
-
 // Sums the wheel's notches due by now, in order, with the cell of the latest.
 void take_wheel(WheelNotches *wheel, uint16_t) {
     *wheel = WheelNotches{};
@@ -221,13 +216,9 @@ void take_wheel(WheelNotches *wheel, uint16_t) {
     }
     while (!machine.wheel.empty() && machine.wheel.front().at <= machine.clock) {
         const TimedWheel &w = machine.wheel.front();
-        wheel->dx = saturated_add(wheel->dx, w.dx);
-        wheel->dy = saturated_add(wheel->dy, w.dy);
-        wheel->row = w.row;
-        wheel->col = w.col;
+        add_notches(*wheel, w.dx, w.dy, w.row, w.col);
         machine.wheel.pop_front();
     }
-    if (wheel->dx == 0 && wheel->dy == 0) *wheel = WheelNotches{};
 }
 
 // ---- Kernel ----

@@ -65,6 +65,20 @@ struct WheelNotches {
     uint16_t row = 0, col = 0;
 };
 
+// Adds `dx` and `dy` notches turned at (row, col) to `w`: each sum held within 16 bits, the
+// cell the latest one's; notches that cancel out leave nothing, not even a cell.
+inline void add_notches(WheelNotches &w, int32_t dx, int32_t dy, uint16_t row,
+                        uint16_t col) noexcept {
+    auto held = [](int32_t sum) {
+        return static_cast<int16_t>(sum > INT16_MAX ? INT16_MAX : sum < INT16_MIN ? INT16_MIN : sum);
+    };
+    w.dx = held(w.dx + dx);
+    w.dy = held(w.dy + dy);
+    w.row = row;
+    w.col = col;
+    if (w.dx == 0 && w.dy == 0) w = WheelNotches{};
+}
+
 // A rectangle where the mouse pointer is not drawn (0-based, inclusive).
 struct NoPointerRect {
     uint16_t top = 0, left = 0, bottom = 0, right = 0;

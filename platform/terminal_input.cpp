@@ -63,18 +63,8 @@ bool taken_by_suspend(const uint8_t *at, size_t length) {
     return suspend_handler && length == 1 && at[0] == suspend_byte && suspend_handler();
 }
 
-int16_t saturated_add(int16_t sum, int8_t step) {
-    int32_t total = static_cast<int32_t>(sum) + step;
-    if (total > INT16_MAX) return INT16_MAX;
-    if (total < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(total);
-}
-
 void gather_wheel(const Decoded &d) {
-    wheel.dx = saturated_add(wheel.dx, d.mouse.wheel_dx);
-    wheel.dy = saturated_add(wheel.dy, d.mouse.wheel_dy);
-    wheel.row = d.mouse.row;
-    wheel.col = d.mouse.col;
+    add_notches(wheel, d.mouse.wheel_dx, d.mouse.wheel_dy, d.mouse.row, d.mouse.col);
 }
 
 // Decodes what the buffer holds; `final` decides an unfinished sequence as it stands.
@@ -198,7 +188,6 @@ bool pop_mouse(MouseEvent *event) noexcept {
 
 WheelNotches take_wheel() noexcept {
     WheelNotches taken = wheel;
-    if (taken.dx == 0 && taken.dy == 0) taken = WheelNotches{};
     wheel = WheelNotches{};
     return taken;
 }
