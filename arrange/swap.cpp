@@ -14,6 +14,7 @@
 #include "core/report.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
+#include "windows/display_list.h"
 
 namespace ts::arrange {
 
@@ -104,16 +105,6 @@ bool swap_changes_frame(const wdw_rec &w, const tile_rec &a, const tile_rec &b) 
     return !same_frame_cells(a, b);
 }
 
-// Recomposes the screen under window h's frame rectangle, as wn_swapw does for two windows,
-// so that every cell of the frame is painted again, also those that a corner piece or a
-// frame type without lines leaves to the picture below.
-void recompose_window(int16_t h) noexcept {
-    const core::Rect r = core::frame_rect(*wdw[h]);
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(r.left, r.top, r.right, r.bottom);
-}
-
 // Repaints window `h` after a fitting that may have made it smaller than `before`.
 void update_after_fit(int16_t h, const wdw_rec &before) noexcept {
     const wdw_rec &now = *wdw[h];
@@ -134,18 +125,14 @@ void clamp_all_viewports(int16_t h) noexcept {
 void swap_windows(int16_t a, int16_t b) noexcept {
     wdw_rec *wa = core::window_at(a), *wb = core::window_at(b);
     if (!wa || !wb) return;
-    core::Rect r = {std::min(wa->x, wb->x), std::min(wa->y, wb->y),
-                    std::max(core::frame_rect(*wa).right, core::frame_rect(*wb).right),
-                    std::max(core::frame_rect(*wa).bottom, core::frame_rect(*wb).bottom)};
+    core::Rect r = windows::cover(core::frame_rect(*wa), core::frame_rect(*wb));
     if (a != b) {
         relink_windows(a, b);
         swap_role(active_wdw, a, b);
         swap_role(first_wdw, a, b);
         swap_role(last_wdw, a, b);
     }
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(r.left, r.top, r.right, r.bottom);
+    windows::repaint(r);
 }
 
 }  // namespace ts::arrange
@@ -192,8 +179,10 @@ int16_t wn_swapt2(int16_t w, int16_t t1, int16_t t2) {
     }
     // The bands stay where they were but change tiles: the frame beside them is repainted
     // with the contents when the two tiles draw it differently, else only the contents.
+    // Recomposed, so that every cell of the frame is painted again, also those that a corner
+    // piece or a frame type without lines leaves to the picture below.
     if (arrange::swap_changes_frame(*rec, *rec->tiles[s1], *rec->tiles[s2])) {
-        arrange::recompose_window(w);
+        ts::windows::repaint(ts::core::frame_rect(*rec));
         return 0;
     }
     k_updatescr(w, s1, 0, 0, 0, 0, 1);
