@@ -13,6 +13,16 @@ inline long screen_bytes() noexcept {
     return static_cast<long>(physical_rows) * physical_columns * 2;
 }
 
+// A cell of the blank background: under the ANSI method what a cleared terminal shows
+// (character 0, attribute 15), else a blank in light grey on black.
+struct BlankCell {
+    uint8_t ch, attr;
+};
+inline BlankCell background_blank() noexcept {
+    constexpr uint8_t kMethodAnsi = 3;
+    return method == kMethodAnsi ? BlankCell{0, 15} : BlankCell{0x20, 0x07};
+}
+
 // Bytes of the logical video buffer the platform handed out at start-up.
 inline long primary_bytes = 0;
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char *kSemaphoreName = "\\SEM\\TSSEMSYS";
 constexpr uint8_t kMethodAnsi = 3;
-constexpr uint8_t kBlankAttr = 15;
 
 // The screen size that a video mode code stands for.
 void size_screen(int16_t mode) noexcept {
@@ -75,9 +74,10 @@ bool allocate_screens() noexcept {
 void take_background() noexcept {
     if (method == kMethodAnsi) {
         long bytes = screen_bytes();
+        BlankCell blank = background_blank();
         for (long i = 0; i + 1 < bytes; i += 2) {
-            screen_buffer[i] = 0;
-            screen_buffer[i + 1] = kBlankAttr;
+            screen_buffer[i] = blank.ch;
+            screen_buffer[i + 1] = blank.attr;
         }
         wn_restorescr();
     } else {

@@ -17,13 +17,12 @@
 #include "tessella_platform.h"
 #include "windows/screen_fit.h"
 
-namespace ts::core {
+namespace ts::arrange {
 
 namespace {
 
 constexpr int16_t kRefused = TS_BAD_PARAMS;
 constexpr int16_t kNoMemory = TS_OUT_OF_MEMORY;
-constexpr uint8_t kMethodAnsi = 3;
 
 // What a change of size needs before anything changes: released whole when it cannot go on.
 struct Fresh {
@@ -32,15 +31,15 @@ struct Fresh {
     blk_rec *spare = nullptr;  // with cells for a whole screen, when a window is active
 
     bool take(size_t bytes, bool with_spare) noexcept {
-        alt = static_cast<uint8_t *>(heap_alloc(bytes));
+        alt = static_cast<uint8_t *>(core::heap_alloc(bytes));
         if (!alt) return false;
-        background = static_cast<uint8_t *>(heap_alloc(bytes));
+        background = static_cast<uint8_t *>(core::heap_alloc(bytes));
         if (!background) return false;
         if (!with_spare) return true;
         spare = static_cast<blk_rec *>(k_malloc(sizeof(blk_rec)));
         if (!spare) return false;
         *spare = blk_rec{};
-        spare->cells = static_cast<uint8_t *>(heap_alloc(bytes));
+        spare->cells = static_cast<uint8_t *>(core::heap_alloc(bytes));
         return spare->cells != nullptr;
     }
 
@@ -57,11 +56,10 @@ struct Fresh {
 // blanks the rest with the background's blank cell.
 void copy_kept(const uint8_t *from, int16_t cols, int16_t rows, uint8_t *to, int16_t new_cols,
                int16_t new_rows) noexcept {
-    uint8_t blank_attr = method == kMethodAnsi ? 15 : 0x07;
-    uint8_t blank_char = method == kMethodAnsi ? 0 : 0x20;
+    core::BlankCell blank = core::background_blank();
     for (long i = 0; i < static_cast<long>(new_cols) * new_rows; ++i) {
-        to[i * 2] = blank_char;
-        to[i * 2 + 1] = blank_attr;
+        to[i * 2] = blank.ch;
+        to[i * 2 + 1] = blank.attr;
     }
     if (!from) return;
     auto kept = static_cast<size_t>(std::min(cols, new_cols)) * 2;
@@ -86,7 +84,7 @@ void install(Fresh &fresh, int16_t cols, int16_t rows) noexcept {
     uint16_t length = 0;
     platform::vio_get_buf(&address, &length);
     primary_scr = address;
-    primary_bytes = length;
+    core::primary_bytes = length;
     curr_scr = frozen ? alt_scr : primary_scr;
 }
 
@@ -108,28 +106,28 @@ void recompose(blk_rec *spare) noexcept {
 
 }  // namespace
 
-}  // namespace ts::core
+}  // namespace ts::arrange
 
 extern "C" int16_t ts_resize_screen(int16_t cols, int16_t rows) {
     TS_ENTRY;
-    namespace core = ts::core;
-    if (!core::started) return core::kRefused;
+    namespace arrange = ts::arrange;
+    if (!ts::core::started) return arrange::kRefused;
     int16_t most = static_cast<int16_t>(std::min<uint16_t>(ts::platform::max_side(), 0x7FFF));
-    if (cols > most || rows > most || !ts::windows::all_fit(cols, rows)) return core::kRefused;
-    core::Fresh fresh;
+    if (cols > most || rows > most || !ts::windows::all_fit(cols, rows)) return arrange::kRefused;
+    arrange::Fresh fresh;
     size_t bytes = static_cast<size_t>(cols) * static_cast<size_t>(rows) * 2;
-    if (!fresh.take(bytes, core::active_window() != nullptr)) {
+    if (!fresh.take(bytes, ts::core::active_window() != nullptr)) {
         fresh.release();
-        return core::kNoMemory;
+        return arrange::kNoMemory;
     }
     int16_t set =
         ts::platform::vio_set_size(static_cast<uint16_t>(cols), static_cast<uint16_t>(rows));
     if (set != ts::platform::kSizeSet) {
         fresh.release();
-        return set == ts::platform::kSizeRefused ? core::kRefused : core::kNoMemory;
+        return set == ts::platform::kSizeRefused ? arrange::kRefused : arrange::kNoMemory;
     }
-    core::install(fresh, cols, rows);
-    core::fit_windows();
-    core::recompose(fresh.spare);
+    arrange::install(fresh, cols, rows);
+    arrange::fit_windows();
+    arrange::recompose(fresh.spare);
     return 0;
 }
