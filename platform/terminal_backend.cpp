@@ -405,8 +405,7 @@ void present() { present_now(); }
 int16_t set_size(uint16_t cols, uint16_t rows) {
     if (cols < 1 || rows < 1 || cols > kMaxScreenSide || rows > kMaxScreenSide)
         return kSizeRefused;
-    if (cols == state.screen.cols() && rows == state.screen.rows()) return kSizeSet;
-    state.screen.resize(cols, rows);
+    if (cols != state.screen.cols() || rows != state.screen.rows()) state.screen.resize(cols, rows);
     return kSizeSet;
 }
 

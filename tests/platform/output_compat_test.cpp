@@ -27,6 +27,7 @@
 #include "terminal_harness.h"
 
 namespace p = ts::platform;
+using ts::test::kAnsi;
 using ts::test::put_cell;
 using ts::test::Shown;
 using ts::test::TerminalRig;
@@ -42,7 +43,6 @@ constexpr const char *kEntries[] = {
 constexpr const char *kEightColours[] = {"linux", "xterm", "screen", "xterm-color", "ansi"};
 
 constexpr int kRows = 25, kCols = 80;
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour order to the terminal's
 constexpr int kDefaultFg = 7, kDefaultBg = 0;       // what a terminal's default colours are
 
 // The VT100 line-drawing letters that may draw a character of the picture, in the order of

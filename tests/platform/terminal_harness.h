@@ -19,6 +19,9 @@
 
 namespace ts::test {
 
+// PC colour order to the terminal's: red and blue swap places, so do cyan and brown.
+inline constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // What a cell of the model looks like when shown: the character as Unicode, the colour
 // numbers of the terminal, whether it is bold and in reverse video, and its font (SGR 10
 // to 19, as 0 to 9).

@@ -20,15 +20,13 @@
 #include "terminal_harness.h"
 
 namespace p = ts::platform;
+using ts::test::kAnsi;
 using ts::test::put_cell;
 using ts::test::Shown;
 using ts::test::TerminalRig;
 using ts::test::visible_bytes;
 
 namespace {
-
-// PC colour order to the terminal's: red and blue swap places, so do cyan and brown.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The VT100 line-drawing set as the test terminal shows it (its less-or-equal and
 // greater-or-equal signs are the slanted ones), for the screen characters that have a form
