@@ -233,8 +233,9 @@ TEST_F(Flybox, AnsiMethodErasesFromTheComposedPicture) {
 
     std::vector<ts::test::AnsiRun> runs = ts::test::text_runs(output);
     ASSERT_FALSE(runs.empty());
-    // The composition sends one cell; then each frame is drawn cell by cell and erased by
-    // sending its rectangle of the composed picture, one row per run.
+    // The composition sends one cell; then each frame is drawn a row at a time (the top and
+    // bottom rows in one run each, an interior row as its two sides) and erased by sending its
+    // rectangle of the composed picture, one row per run.
     EXPECT_EQ(1, runs[0].row);
     EXPECT_EQ(1, runs[0].col);
     EXPECT_EQ(1u, runs[0].text.size());
@@ -242,7 +243,7 @@ TEST_F(Flybox, AnsiMethodErasesFromTheComposedPicture) {
     size_t next = 1;
     for (const Frame &f : p.frames) {
         SCOPED_TRACE("frame at " + std::to_string(f.col) + ", " + std::to_string(f.row));
-        size_t cells = static_cast<size_t>(2 * f.rows + 2 * f.cols + 4);
+        size_t cells = static_cast<size_t>(2 + f.rows * (f.cols > 0 ? 2 : 1));
         ASSERT_LE(next + cells + static_cast<size_t>(f.rows) + 2, runs.size());
         for (size_t i = 0; i < cells; ++i) terminal.print(runs[next++]);
         EXPECT_EQ(Terminal::chars(with_box(picture, f, box1, kBoxAttr)),

@@ -348,12 +348,22 @@ TEST_F(Update, DrawwDrawsTheFrameThenTheContents) {
     StdoutCapture out;
     EXPECT_EQ(0, wn_draww(1));
     auto runs = ts::test::text_runs(out.finish());
-    // 12 frame cells one by one, then the one tile row.
-    ASSERT_EQ(13u, runs.size());
-    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(1u, runs[i].text.size()) << "run " << i;
-    EXPECT_EQ(6, runs[12].row);
-    EXPECT_EQ(11, runs[12].col);
-    EXPECT_EQ("A1A", runs[12].text);
+    // The frame a row at a time (the top row whole, the interior row's two sides, the
+    // bottom row whole), then the one tile row.
+    ASSERT_EQ(5u, runs.size());
+    const struct {
+        int16_t row, col;
+        size_t cells;
+    } frame[] = {{5, 10, 5}, {6, 10, 1}, {6, 14, 1}, {7, 10, 5}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frame[i].row, runs[i].row);
+        EXPECT_EQ(frame[i].col, runs[i].col);
+        EXPECT_EQ(frame[i].cells, runs[i].text.size());
+    }
+    EXPECT_EQ(6, runs[4].row);
+    EXPECT_EQ(11, runs[4].col);
+    EXPECT_EQ("A1A", runs[4].text);
 }
 
 TEST_F(Update, UpdatewDrawsEveryOpenTileAndNoFrame) {

@@ -1,0 +1,107 @@
+// A canvas: a rectangle of screen-shaped cells in memory that the painters draw on, with a
+// clip rectangle outside which nothing is written. Screen arrays, a saved block and a single
+// row being gathered for one transfer are all canvases.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "core/rect.h"
+#include "tessella.h"
+
+namespace ts::render {
+
+struct Canvas {
+    uint8_t *cells = nullptr;  // the cell at screen (left, top) first, row-major
+    int16_t left = 1, top = 1;
+    int16_t cols = 0;          // cells per canvas row
+    core::Rect clip{1, 1, 0, 0};  // screen cells that may be written; within the canvas
+    int16_t drawn_lo = 0, drawn_hi = -1;  // columns written, for a one-row canvas
+    uint8_t *drawn = nullptr;  // optional: 1 per column written (indexed col - left)
+
+    bool holds(long col, long row) const noexcept {
+        return col >= clip.left && col <= clip.right && row >= clip.top && row <= clip.bottom;
+    }
+
+    // One cell at screen (col, row), dropped outside the clip.
+    void put(long col, long row, uint8_t ch, uint8_t attr) noexcept {
+        if (!holds(col, row)) return;
+        size_t at = (static_cast<size_t>(row - top) * static_cast<size_t>(cols) +
+                     static_cast<size_t>(col - left)) * 2;
+        cells[at] = ch;
+        cells[at + 1] = attr;
+        mark(col, col);
+    }
+
+    // `count` cells from `src` starting at screen (col, row) and running on across the ends of
+    // screen rows, as a transfer into a screen array runs: only what falls on the screen and
+    // inside the clip is written.
+    void put_run(long col, long row, const uint8_t *src, long count) noexcept {
+        long width = physical_columns, height = physical_rows;
+        if (count <= 0 || width <= 0 || height <= 0) return;
+        long start = (row - 1) * width + (col - 1), end = start + count;
+        long lo = std::max(start, (static_cast<long>(clip.top) - 1) * width);
+        long hi = std::min(end, static_cast<long>(clip.bottom) * width);
+        while (lo < hi) {
+            long r = lo / width + 1, c = lo % width + 1;
+            long row_end = std::min(hi, r * width);  // the end of this screen row
+            long c_end = c + (row_end - lo) - 1;
+            long from = std::max<long>(c, clip.left), to = std::min<long>(c_end, clip.right);
+            if (from <= to) {
+                size_t at = (static_cast<size_t>(r - top) * static_cast<size_t>(cols) +
+                             static_cast<size_t>(from - left)) * 2;
+                std::memcpy(cells + at, src + (lo - start + (from - c)) * 2,
+                            static_cast<size_t>(to - from + 1) * 2);
+                mark(from, to);
+            }
+            lo = row_end;
+        }
+    }
+
+    // The same cell along a row, from column `from` to `to`.
+    void fill_row(long row, long from, long to, uint8_t ch, uint8_t attr) noexcept {
+        if (row < clip.top || row > clip.bottom) return;
+        from = std::max<long>(from, clip.left);
+        to = std::min<long>(to, clip.right);
+        for (long col = from; col <= to; ++col) put(col, row, ch, attr);
+    }
+
+    // The same cell down a column, from row `from` to `to`.
+    void fill_column(long col, long from, long to, uint8_t ch, uint8_t attr) noexcept {
+        if (col < clip.left || col > clip.right) return;
+        from = std::max<long>(from, clip.top);
+        to = std::min<long>(to, clip.bottom);
+        for (long row = from; row <= to; ++row) put(col, row, ch, attr);
+    }
+
+  private:
+    void mark(long from, long to) noexcept {
+        if (!drawn) return;
+        std::memset(drawn + (from - left), 1, static_cast<size_t>(to - from + 1));
+        drawn_lo = static_cast<int16_t>(drawn_hi < drawn_lo ? from : std::min<long>(drawn_lo, from));
+        drawn_hi = static_cast<int16_t>(std::max<long>(drawn_hi, to));
+    }
+};
+
+// The intersection of two rectangles (empty when right < left or bottom < top).
+constexpr core::Rect intersect(const core::Rect &a, const core::Rect &b) noexcept {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+constexpr bool empty(const core::Rect &r) noexcept { return r.right < r.left || r.bottom < r.top; }
+
+// The whole screen.
+inline core::Rect screen_rect() noexcept { return {1, 1, physical_columns, physical_rows}; }
+
+// A canvas over a whole screen array.
+inline Canvas screen_canvas(uint8_t *screen, const core::Rect &clip) noexcept {
+    Canvas c;
+    c.cells = screen;
+    c.cols = physical_columns;
+    c.clip = intersect(clip, screen_rect());
+    return c;
+}
+
+}  // namespace ts::render
