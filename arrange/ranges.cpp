@@ -10,6 +10,7 @@
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
+#include "render/compositor.h"
 #include "tessella.h"
 
 namespace ts::arrange {
@@ -68,11 +69,7 @@ int16_t check_ends(int16_t first, int16_t last, int16_t index) noexcept {
     return 0;
 }
 
-void repaint(const core::Rect &r) noexcept {
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(r.left, r.top, r.right, r.bottom);
-}
+void repaint(const core::Rect &r) noexcept { render::repaint(r, render::Change::layout); }
 
 // Applies `change` to every member and repaints once; `moves` takes the rectangle before the
 // change too. The result is -101 when any change had to be corrected.
@@ -139,7 +136,7 @@ template <typename Action>
 int16_t close_members(int16_t first, int16_t last, Action action) noexcept {
     if (int16_t bad = check_ends(first, last, kMoverngIndex)) return bad;
     undo_zoom();
-    wn_freeze();
+    bool froze = render::begin_batch();
     Range r = members(first, last);
     core::Rect box = range_rect(r);
     int16_t was_active = active_wdw;
@@ -147,8 +144,7 @@ int16_t close_members(int16_t first, int16_t last, Action action) noexcept {
     // A window outside the range that became active is repainted too, in its new frame colour.
     if (const wdw_rec *now = core::active_window(); now && active_wdw != was_active)
         box = merged(box, core::frame_rect(*now));
-    wn_redraw();
-    wn_defrost(box.left, box.top, box.right, box.bottom);
+    render::end_batch(box, froze);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
+#include "render/compositor.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
 
@@ -96,11 +97,7 @@ void zoom_out() noexcept {
 }
 
 // Redraws the whole screen in one batch.
-void redraw_screen() noexcept {
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(1, 1, physical_columns, physical_rows);
-}
+void redraw_screen() noexcept { render::repaint_screen(render::Change::layout); }
 
 }  // namespace
 

@@ -9,10 +9,16 @@ namespace ts::core {
 
 inline int api_depth = 0;
 
+// Set by the compositor when repaints wait for the outermost call to return; the hook sends
+// them (render/compositor.cpp installs it).
+inline bool repaint_waiting = false;
+inline void (*outermost_return_hook)() noexcept = nullptr;
+
 class ApiCall {
   public:
     ApiCall() noexcept { ++api_depth; }
     ~ApiCall() {
+        if (api_depth == 1 && repaint_waiting && outermost_return_hook) outermost_return_hook();
         if (--api_depth == 0) platform::present();
     }
     ApiCall(const ApiCall &) = delete;

@@ -54,6 +54,25 @@ void fill_block(blk_rec &block, uint8_t *cells, int16_t left, int16_t top, int16
                        cells + static_cast<size_t>(i) * row_bytes, row_bytes);
 }
 
+blk_rec *renew_block(blk_rec *old, int16_t left, int16_t top, int16_t rows, int16_t cols,
+                     bool *reused) noexcept {
+    Span span = span_to_save(left, top, rows, cols);
+    *reused = old && old->cells && old->left == span.left && old->top == span.top &&
+              old->rows == span.rows && old->cols == span.cols;
+    if (*reused) return old;
+    if (old) release(old);
+    auto *block = static_cast<blk_rec *>(k_malloc(sizeof(blk_rec)));
+    if (!block) return nullptr;
+    auto *cells = static_cast<uint8_t *>(
+        core::heap_alloc(static_cast<size_t>(span.rows) * span.cols * 2));
+    if (!cells) {
+        k_free(block);
+        return nullptr;
+    }
+    *block = blk_rec{span.left, span.top, span.rows, span.cols, cells};
+    return block;
+}
+
 }  // namespace ts::render
 
 extern "C" {

@@ -2,7 +2,14 @@
 // another in steps, each drawn, shown for a moment and erased, so that the screen is as it
 // was afterwards. Under methods that cannot read the screen back the erasing comes from a
 // picture composed off screen.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/api.h"
+#include "core/method.h"
+#include "core/rect.h"
+#include "render/compositor.h"
 #include "input/sleep.h"
 #include "tessella.h"
 
@@ -10,7 +17,6 @@ namespace ts::render {
 
 namespace {
 
-constexpr uint8_t kMethodVideo = 1;
 constexpr uint8_t kFullBox = 5;
 constexpr uint16_t kDelayUnit = 50;
 
@@ -22,6 +28,17 @@ struct Travel {
 Travel travel(int16_t from, int16_t to, uint16_t steps) noexcept {
     return {static_cast<float>(from),
             (static_cast<float>(to) - static_cast<float>(from)) / static_cast<float>(steps)};
+}
+
+// Whether n + 2, the box's outer size, is still a 16-bit number.
+bool fits16(int16_t n) noexcept { return n <= INT16_MAX - 2; }
+
+// The screen rectangle a box drawn by k_drawbox covers, its far edges worked out in wide
+// integers (interior sizes count unsigned there) and held to 16 bits.
+core::Rect box_rect(int16_t c, int16_t r, int16_t h, int16_t w) noexcept {
+    auto held = [](long v) { return static_cast<int16_t>(std::min<long>(v, INT16_MAX)); };
+    return {c, r, held(c + static_cast<long>(static_cast<uint16_t>(w)) + 1),
+            held(r + static_cast<long>(static_cast<uint16_t>(h)) + 1)};
 }
 
 }  // namespace
@@ -39,7 +56,7 @@ extern "C" void wn_flybox(int16_t from_left, int16_t from_top, int16_t from_rows
     render::Travel row = render::travel(from_top, to_top, steps);
     render::Travel rows = render::travel(from_rows, to_rows, steps);
     render::Travel cols = render::travel(from_cols, to_cols, steps);
-    bool video = method == render::kMethodVideo;
+    bool video = ts::core::method_is_video();
     if (!video) {
         wn_freeze();
         wn_redraw();
@@ -48,13 +65,17 @@ extern "C" void wn_flybox(int16_t from_left, int16_t from_top, int16_t from_rows
     for (uint16_t i = 0; i < steps; ++i) {
         auto c = static_cast<int16_t>(col.now), r = static_cast<int16_t>(row.now);
         auto h = static_cast<int16_t>(rows.now), w = static_cast<int16_t>(cols.now);
-        blk_rec *saved = video ? k_saveblk(c, r, static_cast<int16_t>(h + 2),
-                                           static_cast<int16_t>(w + 2))
-                               : nullptr;
+        ts::core::Rect drawn = render::box_rect(c, r, h, w);
+        // A box whose size wraps in 16 bits cannot be saved whole: recomposed instead.
+        bool saveable = video && render::fits16(h) && render::fits16(w);
+        blk_rec *saved = saveable ? k_saveblk(c, r, static_cast<int16_t>(h + 2),
+                                              static_cast<int16_t>(w + 2))
+                                  : nullptr;
         k_drawbox(c, r, h, w, render::kFullBox, box, fg, bg);
         ts::input::sleep_ms(delay / render::kDelayUnit);
-        if (video) k_restoreblk(saved);
-        else wn_defrost(c, r, static_cast<int16_t>(c + w + 1), static_cast<int16_t>(r + h + 1));
+        if (saved) k_restoreblk(saved);
+        else if (video) render::repaint_now(drawn);
+        else wn_defrost(drawn.left, drawn.top, drawn.right, drawn.bottom);
         col.now += col.step;
         row.now += row.step;
         rows.now += rows.step;

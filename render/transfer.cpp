@@ -7,6 +7,7 @@
 
 #include "core/api.h"
 #include "core/screen.h"
+#include "render/compositor.h"
 #include "platform/platform.h"
 #include "tessella.h"
 
@@ -159,6 +160,8 @@ int16_t k_scrmemcpyout(const uint8_t *src, int16_t col, int16_t row, uint8_t *ds
                                           ts::core::usable_bytes(src));
         render::copy_forward(dst + c.skip, src + c.at, c.length);
     } else if (method == render::kMethodVideo) {
+        // Repaints still waiting would make the display read back out of date.
+        if (ts::core::repaint_waiting) render::flush_repaints(false);
         uint16_t length = nbytes;
         ts::platform::vio_read_cell_str(dst, &length, static_cast<uint16_t>(row - 1),
                                         static_cast<uint16_t>(col - 1));

@@ -8,7 +8,10 @@
 #include "core/rect.h"
 #include "core/report.h"
 #include "core/screen.h"
+#include "core/method.h"
 #include "render/blocks.h"
+#include "render/compositor.h"
+#include "render/painter.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
 
@@ -19,7 +22,6 @@ namespace {
 constexpr int16_t kUpdatewIndex = 3;
 constexpr int16_t kUpdatetIndex = 4;
 constexpr int16_t kDrawwIndex = 15;
-constexpr uint8_t kMethodVideo = 1;
 
 // A whole screen goes in one transfer; one too large for a 16-bit length goes row by row.
 void whole_screen_out(const uint8_t *from, uint8_t *to) noexcept {
@@ -67,39 +69,27 @@ core::Rect widened(core::Rect r, int16_t dx, int16_t dy, int16_t dw, int16_t dh)
     return r;
 }
 
-void recompose(const core::Rect &r) noexcept {
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(r.left, r.top, r.right, r.bottom);
-}
-
 // After a move or a size change: the old place is repainted too.
-void update_changed_place(int16_t h, const core::Rect &r) noexcept {
-    if (h == active_wdw && method == kMethodVideo && !frozen) {
-        // The active window alone changed: start from the screen as it is, put back what
-        // lay under the window, save what lies under its new place, and draw it there.
-        whole_screen_out(primary_scr, alt_scr);
-        wn_freeze();
-        k_restorew();
-        k_savew();
-        wn_draww(h);
-    } else {
-        wn_freeze();
-        wn_redraw();
-    }
-    wn_defrost(r.left, r.top, r.right, r.bottom);
-}
+void update_changed_place(const core::Rect &r) noexcept { repaint(r, Change::layout); }
 
-// The window kept its place and size: redraw directly what is wholly visible.
+// The window kept its place and size: redraw directly what is wholly visible and covers
+// every cell of its frame; recompose the rest.
 void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect &r,
                        bool tile_only) noexcept {
-    if (k_coveredw(h)) return;
+    if (int16_t covered = k_coveredw(h)) {
+        // Nothing of it shows; the picture saved under the active window holds it, though.
+        if (covered == 2) refresh_overlay_over(r);
+        return;
+    }
     if (tile_only && k_showst(h, t) == 1 && !w.hidden) {
         wn_updatet(h, t);
         return;
     }
     if (!tile_only && !w.hidden && k_showsw(h) == 1) {
-        if (method == kMethodVideo) {
+        if (!covers_its_frame(w)) {
+            // A corner piece or a frame without lines leaves cells to what lies below.
+            repaint(r, Change::contents);
+        } else if (core::method_is_video()) {
             wn_draww(h);
         } else {
             wn_freeze();
@@ -108,7 +98,7 @@ void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect 
         }
         return;
     }
-    if (k_showsw(h) == 0 || w.hidden) recompose(r);
+    if (k_showsw(h) == 0 || w.hidden) repaint(r, Change::contents);
 }
 
 // Puts the background back and draws every shown window but the active one, bottom to top.
@@ -245,7 +235,7 @@ void k_updatescr(int16_t h, int16_t t, int16_t dx, int16_t dy, int16_t dw, int16
     k_hidecur();
     ts::core::Rect r = ts::core::frame_rect(*w);
     if (dx || dy || dw || dh)
-        render::update_changed_place(h, render::widened(r, dx, dy, dw, dh));
+        render::update_changed_place(render::widened(r, dx, dy, dw, dh));
     else
         render::update_same_place(h, t, *w, r, tile_only != 0);
     k_showcur();

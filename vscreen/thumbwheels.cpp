@@ -69,6 +69,14 @@ int16_t view_of_fraction(int16_t size, int16_t shown, double position) noexcept 
     return static_cast<int16_t>(v);
 }
 
+// Whether going from thumbwheel flags `before` to `after` removes a track (0 none, 1
+// horizontal only, 2 vertical only, any other value both).
+bool turns_a_track_off(uint8_t before, uint8_t after) noexcept {
+    auto vertical = [](uint8_t f) { return f != 0 && f != 1; };
+    auto horizontal = [](uint8_t f) { return f != 0 && f != 2; };
+    return (vertical(before) && !vertical(after)) || (horizontal(before) && !horizontal(after));
+}
+
 }  // namespace
 
 }  // namespace ts::vscreen
@@ -84,8 +92,11 @@ int16_t wn_togthumb(int16_t w, int16_t t, int16_t flags) {
     if (!win) return TS_BAD_WINDOW;
     if (!tile) return TS_BAD_TILE;
     ts::arrange::undo_zoom();
+    uint8_t before = tile->thumbwheels;
     tile->thumbwheels = static_cast<uint8_t>(flags & 0xFF);
-    if (w == active_wdw)
+    // Drawing the bars again draws the thumbwheels still on; a track turned off needs the
+    // frame it covered drawn again.
+    if (w == active_wdw && !vs::turns_a_track_off(before, tile->thumbwheels))
         k_drawscrollbars(w, t);
     else
         k_updatescr(w, 0, 0, 0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
+#include "render/compositor.h"
 #include "tessella.h"
 
 namespace ts::windows {
@@ -69,9 +70,7 @@ int16_t wn_togborder(int16_t w, int16_t border) {
     const ts::core::Rect r = ts::core::frame_rect(*rec);
     k_checkvcoord(w, rec->first_tile);
     ts::arrange::clamp_all_viewports(w);  // the lower tiles are not fitted by the check
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(r.left, r.top, r.right, r.bottom);
+    ts::render::repaint(r, ts::render::Change::layout);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/handles.h"
+#include "render/compositor.h"
 
 namespace ts::windows {
 
@@ -51,10 +52,6 @@ core::Rect cover(const core::Rect &a, const core::Rect &b) noexcept {
             std::max(a.bottom, b.bottom)};
 }
 
-void repaint(const core::Rect &r) noexcept {
-    wn_freeze();
-    wn_redraw();
-    wn_defrost(r.left, r.top, r.right, r.bottom);
-}
+void repaint(const core::Rect &r) noexcept { render::repaint(r, render::Change::layout); }
 
 }  // namespace ts::windows

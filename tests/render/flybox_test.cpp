@@ -278,13 +278,12 @@ TEST_F(Flybox, MethodsThatReachNoDisplayComposeOffScreenToo) {
     }
 }
 
-TEST_F(Flybox, FailedSaveLeavesThatFrameOnTheScreen) {
+TEST_F(Flybox, AFrameWhoseSaveFailsIsErasedByRecomposingItsRectangle) {
     const Path &p = kPaths[0];
     // Each frame saves a block record and then its cells: two allocations a frame.
     const struct {
         int32_t allocations_before;
-        size_t stuck;
-    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 2}, {7, 3}};
+    } cases[] = {{0}, {1}, {2}, {5}, {7}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.allocations_before);
         const Picture before = Picture::of_display();
@@ -295,8 +294,7 @@ TEST_F(Flybox, FailedSaveLeavesThatFrameOnTheScreen) {
         std::string text = out.finish();
         ts::core::heap_fail_after(-1);
         EXPECT_EQ("Out of memory", text);
-        EXPECT_EQ(with_box(before, p.frames[c.stuck], box1, kBoxAttr).text(),
-                  Picture::of_display().text());
+        EXPECT_EQ(before.text(), Picture::of_display().text());
         // Put the screen right for the next case.
         wn_freeze();
         wn_redraw();

@@ -601,20 +601,20 @@ TEST_F(Update, ChangedPlaceRepaintsTheWidenedRectangle) {
     }
 }
 
-TEST_F(Update, OnlyTheActiveWindowUnderMethod1UnfrozenTakesTheFastPath) {
-    // The fast path puts the saved block back, so a mark in it shows where the window was;
-    // a recomposition paints the background there instead.
+TEST_F(Update, APlaceLeftIsRecomposedWhateverTheSavedBlockHolds) {
+    // A mark put into the saved block does not show where the window was: the place it left
+    // is recomposed from the background picture, whatever the method, frozen or not.
     struct Row {
         const char *label;
         int16_t active;
         uint8_t method;
-        bool frozen, fast;
+        bool frozen;
     };
     const Row rows[] = {
-        {"active, method 1", 1, 1, false, true},
-        {"not active", 2, 1, false, false},
-        {"method 3", 1, 3, false, false},
-        {"frozen", 1, 1, true, false},
+        {"active, method 1", 1, 1, false},
+        {"not active", 2, 1, false},
+        {"method 3", 1, 3, false},
+        {"frozen", 1, 1, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.label);
@@ -634,7 +634,10 @@ TEST_F(Update, OnlyTheActiveWindowUnderMethod1UnfrozenTakesTheFastPath) {
         }
         EXPECT_EQ(row.frozen ? 1 : 0, frozen);
         Picture composed = Picture::of(alt_scr);
-        EXPECT_EQ(row.fast ? 'Z' : back_char(20, 5), composed.ch(20, 5));
+        EXPECT_EQ(back_char(20, 5), composed.ch(20, 5));
+        if (!row.frozen && row.method == 1) {
+            EXPECT_EQ(back_char(20, 5), Picture::of_display().ch(20, 5));
+        }
         EXPECT_EQ(back_char(20, 6), composed.ch(20, 6));
         EXPECT_EQ(0xC9, composed.ch(21, 5));
         if (row.frozen) wn_defrost(1, 1, 0, 0);
@@ -762,19 +765,27 @@ TEST_F(Update, TileOnlyOfAClosedTileOfTheActiveWindowDrawsNothing) {
     EXPECT_EQ(Picture(kSentinel, kSentinelAttr).text(), Picture::of_display().text());
 }
 
-TEST_F(Update, WhollyShownWindowUnderMethod1IsDrawnDirectly) {
-    // A corner-piece frame leaves most frame cells alone: a direct draw does not touch them.
-    framed(1, 20, 5, 10, 6, 0x1F, 1);
-    framed(2, 60, 15, 5, 3, 0x2E);
-    ts::test::stack_windows({1, 2});
-    sentinel_display();
-    k_updatescr(1, 0, 0, 0, 0, 0, 0);
-    Picture shown = Picture::of_display();
-    EXPECT_EQ(0xC9, shown.ch(20, 5));
-    EXPECT_EQ('A', shown.ch(21, 6));
-    EXPECT_EQ(kSentinel, shown.ch(31, 12));  // no bottom-right corner in a type 1 frame
-    EXPECT_EQ(kSentinel, shown.ch(31, 5));
-    EXPECT_EQ(0, frozen);
+TEST_F(Update, WhollyShownWindowUnderMethod1IsDrawnDirectlyOnlyWhenItCoversItsFrame) {
+    // A full box is drawn straight to the display and touches nothing outside its frame; a
+    // corner-piece frame leaves frame cells to what lies below, so its rectangle is
+    // recomposed and those cells show the background, not what the display held.
+    for (int16_t border : {5, 1}) {
+        SCOPED_TRACE(border);
+        framed(1, 20, 5, 10, 6, 0x1F, border);
+        framed(2, 60, 15, 5, 3, 0x2E);
+        ts::test::stack_windows({1, 2});
+        sentinel_display();
+        k_updatescr(1, 0, 0, 0, 0, 0, 0);
+        Picture shown = Picture::of_display();
+        EXPECT_EQ(0xC9, shown.ch(20, 5));
+        EXPECT_EQ('A', shown.ch(21, 6));
+        uint8_t left_to_below = border == 5 ? 0xBC : back_char(31, 12);
+        EXPECT_EQ(left_to_below, shown.ch(31, 12));  // no bottom-right corner in a type 1 frame
+        EXPECT_EQ(kSentinel, shown.ch(19, 5));       // outside the frame: untouched
+        EXPECT_EQ(0, frozen);
+        ts::test::drop_window(1);
+        ts::test::drop_window(2);
+    }
 }
 
 TEST_F(Update, WhollyShownWindowUnderOtherMethodsIsComposedOffScreen) {

@@ -1,0 +1,257 @@
+// The compositor (compositor.h): rectangles waiting to be repainted, the painter's rule
+// clipped to a rectangle, and the picture saved under the active window kept up to date.
+#include "render/compositor.h"
+
+#include <array>
+
+#include "core/api.h"
+#include "core/handles.h"
+#include "core/method.h"
+#include "core/screen.h"
+#include "render/blocks.h"
+#include "render/painter.h"
+#include "tessella.h"
+
+namespace ts::render {
+
+namespace {
+
+using core::Rect;
+
+// The rectangles waiting for the outermost call to return; more than fit become one.
+struct Waiting {
+    static constexpr int kMax = 8;
+    std::array<Rect, kMax> rect{};
+    int count = 0;
+
+    void add(const Rect &r) noexcept {
+        for (int i = 0; i < count; ++i)
+            if (r.inside(rect[static_cast<size_t>(i)])) return;
+        if (count == kMax) {
+            Rect all = r;
+            for (const Rect &o : rect) all = bounding(all, o);
+            rect[0] = all;
+            count = 1;
+            return;
+        }
+        rect[static_cast<size_t>(count++)] = r;
+    }
+
+    static Rect bounding(const Rect &a, const Rect &b) noexcept {
+        return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+    }
+};
+
+Waiting waiting;
+
+// The block last composed into `overlay` whole, so that later repaints need only compose
+// the part of it that changed.
+const blk_rec *composed_overlay = nullptr;
+
+// Whether repaints can wait and be composed by the compositor itself: the video method
+// (its display is read back only through the compositor's flush), an unfrozen screen, and
+// the arrays that composition needs.
+bool can_wait() noexcept {
+    return core::method_is_video() && frozen == 0 && alt_scr && screen_buffer && primary_scr;
+}
+
+// The recomposition every method understands: the whole screen composed off screen, the
+// rectangle sent.
+void recompose_frozen(const Rect &r) noexcept {
+    wn_freeze();
+    wn_redraw();
+    wn_defrost(r.left, r.top, r.right, r.bottom);
+}
+
+// A canvas over a saved block.
+Canvas block_canvas(blk_rec &block) noexcept {
+    Canvas c;
+    c.cells = block.cells;
+    c.left = block.left;
+    c.top = block.top;
+    c.cols = static_cast<int16_t>(block.cols);
+    Rect own{block.left, block.top, core::add16(block.left, block.cols - 1),
+             core::add16(block.top, block.rows - 1)};
+    c.clip = intersect(own, screen_rect());
+    return c;
+}
+
+// What lies under the active window, composed into `overlay` over the rectangles waiting
+// (over all of it when the block is new), as the saving of a recomposition would leave it.
+void compose_overlay(const Rect *rects, int count) noexcept {
+    const wdw_rec *a = core::active_window();
+    if (!a) {
+        if (overlay) k_freeblk(overlay);
+        overlay = nullptr;
+        composed_overlay = nullptr;
+        return;
+    }
+    bool reused = false;
+    overlay = renew_block(overlay, a->x, a->y, core::add16(a->height, 2), core::add16(a->width, 2),
+                          &reused);
+    if (!overlay) {
+        composed_overlay = nullptr;
+        return;
+    }
+    Canvas c = block_canvas(*overlay);
+    if (reused && composed_overlay == overlay) {
+        for (int i = 0; i < count; ++i) compose(rects[i], c, false);
+        return;
+    }
+    compose(c.clip, c, false);
+    composed_overlay = overlay;
+}
+
+// Whether a recomposition places the cursor: it draws the active tile of the active window.
+bool draws_active_tile() noexcept {
+    const wdw_rec *a = core::active_window();
+    if (!a || a->hidden) return false;
+    bool found = false;
+    core::for_each_open_tile(*a, [&](uint8_t t, const tile_rec &) {
+        if (t == a->active_tile) found = true;
+    });
+    return found;
+}
+
+// Sends a rectangle of alt_scr to the display, a row per transfer, as a defrost does.
+void send_rows(const Rect &r) noexcept {
+    Rect s = intersect(r, screen_rect());
+    if (empty(s)) return;
+    for (int row = s.top; row <= s.bottom; ++row) {
+        size_t from = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                       static_cast<size_t>(s.left - 1)) * 2;
+        k_scrmemcpy(alt_scr + from, primary_scr, s.left, static_cast<int16_t>(row),
+                    static_cast<uint16_t>((s.right - s.left + 1) * 2));
+    }
+}
+
+// Whether the saved picture still needs the repaints sent by a flush that left it alone.
+bool overlay_owed = false;
+
+// Composes the rectangles into alt_scr, with them the saved picture when `with_overlay`,
+// and sends them.
+void compose_and_send(const Rect *rects, int count, bool with_overlay) noexcept {
+    if (with_overlay) {
+        if (overlay_owed) composed_overlay = nullptr;  // composed whole
+        overlay_owed = false;
+        compose_overlay(rects, count);
+    } else {
+        overlay_owed = true;
+        core::repaint_waiting = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        Canvas c = screen_canvas(alt_scr, rects[i]);
+        compose(rects[i], c, true);
+    }
+    if (draws_active_tile()) k_dispcur();
+    for (int i = 0; i < count; ++i) send_rows(rects[i]);
+}
+
+void flush_hook() noexcept { flush_repaints(true); }
+
+// Installs the flush in the entry guard when the library is loaded.
+[[maybe_unused]] const bool hook_installed = [] {
+    core::outermost_return_hook = flush_hook;
+    return true;
+}();
+
+}  // namespace
+
+void compose(const Rect &r, Canvas &canvas, bool with_active) noexcept {
+    canvas.clip = intersect(canvas.clip, intersect(r, screen_rect()));
+    const Rect &clip = canvas.clip;
+    if (empty(clip)) return;
+    if (screen_buffer) {
+        long width = clip.right - clip.left + 1;
+        for (long row = clip.top; row <= clip.bottom; ++row) {
+            size_t at = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                         static_cast<size_t>(clip.left - 1)) * 2;
+            canvas.put_run(clip.left, row, screen_buffer + at, width);
+        }
+    }
+    int guard = TS_MAX_WINDOWS;
+    for (int16_t h = first_wdw; guard-- > 0;) {
+        const wdw_rec *w = core::window_at(h);
+        if (!w) break;
+        if (h != active_wdw && !w->hidden &&
+            !(core::frame_rect(*w).apart(clip) && draws_inside_frame(*w)))
+            paint_window(canvas, *w);
+        h = w->next_wdw;
+    }
+    if (!with_active) return;
+    if (const wdw_rec *a = core::active_window(); a && !a->hidden) paint_window(canvas, *a);
+}
+
+void compose_screen(uint8_t *into) noexcept {
+    if (!into) return;
+    Canvas c = screen_canvas(into, screen_rect());
+    compose(screen_rect(), c, true);
+}
+
+void repaint(const Rect &r, Change) noexcept {
+    if (!can_wait()) {
+        recompose_frozen(r);
+        return;
+    }
+    Rect s = intersect(r, screen_rect());
+    if (empty(s)) return;
+    waiting.add(s);
+    core::repaint_waiting = true;
+}
+
+void repaint_screen(Change change) noexcept {
+    repaint({1, 1, physical_columns, physical_rows}, change);
+}
+
+void repaint_now(const Rect &r) noexcept {
+    if (!can_wait()) {
+        recompose_frozen(r);
+        return;
+    }
+    flush_repaints(false);
+    Rect s = intersect(r, screen_rect());
+    if (!empty(s)) compose_and_send(&s, 1, false);
+}
+
+bool begin_batch() noexcept {
+    if (can_wait()) return false;
+    wn_freeze();
+    return true;
+}
+
+void end_batch(const Rect &r, bool froze) noexcept {
+    if (froze) {
+        // The freeze begun by begin_batch: the whole screen composed once, the rectangle sent.
+        wn_redraw();
+        wn_defrost(r.left, r.top, r.right, r.bottom);
+        return;
+    }
+    repaint(r, Change::layout);
+}
+
+void refresh_overlay_over(const Rect &r) noexcept {
+    if (!overlay || !overlay->cells) return;
+    Canvas c = block_canvas(*overlay);
+    compose(r, c, false);
+}
+
+void flush_repaints(bool outermost) noexcept {
+    core::repaint_waiting = false;
+    if (frozen && (waiting.count || overlay_owed)) {
+        core::repaint_waiting = true;  // sent once the application's freeze ends
+        return;
+    }
+    int count = waiting.count;
+    std::array<Rect, Waiting::kMax> rects = waiting.rect;
+    waiting.count = 0;
+    if (!can_wait()) {
+        overlay_owed = false;
+        for (int i = 0; i < count; ++i) recompose_frozen(rects[static_cast<size_t>(i)]);
+        return;
+    }
+    if (count == 0 && !(outermost && overlay_owed)) return;
+    compose_and_send(rects.data(), count, outermost);
+}
+
+}  // namespace ts::render
