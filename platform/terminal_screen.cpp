@@ -35,6 +35,11 @@ const Caps &interpreter() {
 
 // Writes `v` in decimal at `at`; returns the end of what it wrote (at most 11 characters).
 char *put_number(char *at, int v) {
+    if (v >= 0 && v < 100) {  // rows and columns, mostly
+        if (v >= 10) *at++ = static_cast<char>('0' + v / 10);
+        *at++ = static_cast<char>('0' + v % 10);
+        return at;
+    }
     bool negative = v < 0;
     unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
     char reversed[10];
@@ -362,7 +367,7 @@ void Screen::present(std::string &out, bool with_cells) noexcept {
     size_t inside = out.size();
     if (with_cells) {
         if (repaint_) clear_terminal(out);
-        else if (spans_.any()) scroll_if_cheaper(out);
+        else if (spans_.rows() >= kScrollMinRows) scroll_if_cheaper(out);
         uint16_t rows = std::min(visible_rows(), spans_.bottom()), cols = visible_cols();
         for (uint16_t r = spans_.top(); r < rows; ++r)
             if (spans_.changed(r)) paint_row(out, r, spans_.lo(r), std::min(spans_.hi(r), cols));
@@ -408,7 +413,7 @@ void Screen::send_run(std::string &out, uint16_t row, uint16_t from, uint16_t to
     long base = static_cast<long>(row) * cols_;
     for (uint16_t c = from; c < to;) {
         uint16_t n = alike(base + c, c, to);
-        if (c + n == to && erase(out, row, c, n, true)) return;
+        if (c + n == to && erase_ok_ && erase(out, row, c, n, true)) return;
         // A repeat that ends one column short of the right edge leaves some emulators with a
         // pending wrap, so the next character lands on the following row: stop one earlier.
         uint16_t edge = term_cols_ ? term_cols_ : cols_;
@@ -532,8 +537,9 @@ void Screen::move_to(std::string &out, int row, int col) noexcept {
     int rows = std::abs(row - at_row_);
     if (at_row_ >= 0 && at_col_ >= 0) {
         size_t down = row == at_row_ ? 0 : vertical.length(rows);
-        size_t across = col == at_col_ ? 0 : horizontal(nullptr, at_col_, col);
-        bool possible = (row == at_row_ || down) && (col == at_col_ || across);
+        bool worth_it = (row == at_row_ || down) && down < best;  // else across cannot help
+        size_t across = !worth_it || col == at_col_ ? 0 : horizontal(nullptr, at_col_, col);
+        bool possible = worth_it && (col == at_col_ || across);
         if (possible && down + across < best) how = How::relative;
     }
     if (how == How::absolute) cup_.append(out, row, col);
@@ -550,7 +556,7 @@ void Screen::move_to(std::string &out, int row, int col) noexcept {
 
 // Rows that moved together are moved by the terminal when that saves more than it costs.
 void Screen::scroll_if_cheaper(std::string &out) noexcept {
-    if (csr_.empty() || !term_rows_ || term_cols_ > cols_ || spans_.rows() < kScrollMinRows) return;
+    if (csr_.empty() || !term_rows_ || term_cols_ > cols_) return;
     int rows = visible_rows(), changed = 0;
     for (int r = spans_.top(); r < std::min<int>(rows, spans_.bottom()); ++r)
         changed += spans_.changed(static_cast<uint16_t>(r));
