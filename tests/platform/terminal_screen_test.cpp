@@ -476,6 +476,25 @@ TEST(TerminalScreen, AnsiMethodSendsNoCellsAndTheLibrarysBytesAsTheyAre) {
     p::set_shows_cells(true);
 }
 
+// The entry guard tells the platform the method in force when an exported call begins and
+// before it presents: a cell written under the ANSI method goes out only once an exported
+// call made under the cell method returns.
+TEST(TerminalScreen, TheMethodOfEachOutermostCallDecidesWhetherCellsAreSent) {
+    TerminalRig rig({});
+    rig.open();
+    rig.present();
+    method = 3;
+    v_putchar(6, 4, 'Q', 0x1F);
+    EXPECT_FALSE(p::shows_cells());
+    EXPECT_EQ(std::string::npos, rig.take_output().find('Q'));
+    EXPECT_NE(U'Q', rig.terminal().cell(3, 5).ch);
+    method = 1;
+    EXPECT_EQ(3, v_getmode());
+    EXPECT_TRUE(p::shows_cells());
+    EXPECT_NE(std::string::npos, rig.take_output().find('Q'));
+    EXPECT_EQ(U'Q', rig.terminal().cell(3, 5).ch);
+}
+
 TEST(TerminalScreen, AnsiMethodWithUtf8TextConvertsCharactersOnly) {
     TerminalRig rig({});
     ts_terminal_utf8_ansi(1);
