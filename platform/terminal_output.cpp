@@ -33,10 +33,9 @@ void Output::flush() noexcept {
     buffer_.clear();
 }
 
-namespace {
-constinit Output the_output;  // made before any code runs, so taking it costs no guard
-}  // namespace
-
-Output &output() noexcept { return the_output; }
+Output &output() noexcept {
+    static Output the_output;
+    return the_output;
+}
 
 }  // namespace ts::platform::terminal
