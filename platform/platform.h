@@ -169,6 +169,17 @@ struct Backend {
     uint16_t max_side;
 };
 
+// Whether the library's update method shows cells on the display: true (the start), the
+// cells the video services were given reach it; false, the library writes its own sequences
+// and characters on standard output, and present sends no cells (only the cursor). The
+// library says so when an outermost exported call begins and again before the present that
+// ends it; a backend reads it when it presents and when it writes the library's text.
+namespace detail {
+inline bool cells_shown = true;
+}  // namespace detail
+inline void set_shows_cells(bool shows) noexcept { detail::cells_shown = shows; }
+inline bool shows_cells() noexcept { return detail::cells_shown; }
+
 // The backend in use; the default one is chosen on first use when none was chosen.
 const Backend &current() noexcept;
 

@@ -28,7 +28,6 @@ namespace ts::platform::terminal {
 
 namespace {
 
-constexpr uint8_t kMethodAnsi = 3;
 constexpr uint16_t kEnterKey = 0x1C0D;
 constexpr uint8_t kEnterByte = 13;
 constexpr uint16_t kNoMouse = 385;   // the mouse service's "no device"
@@ -57,7 +56,8 @@ struct State {
 
 State state;
 
-bool ansi_method() { return method == kMethodAnsi; }
+// Under the ANSI method the library draws with its own sequences: no cells are sent.
+bool ansi_method() { return !shows_cells(); }
 
 // ---- Session ----
 

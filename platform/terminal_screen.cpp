@@ -33,23 +33,34 @@ const Caps &interpreter() {
     return caps;
 }
 
-int digits(int v) {
-    int n = v < 0 ? 2 : 1;
-    for (v = std::abs(v); v >= 10; v /= 10) ++n;
-    return n;
+// Writes `v` in decimal at `at`; returns the end of what it wrote (at most 11 characters).
+char *put_number(char *at, int v) {
+    if (v >= 0 && v < 100) {  // rows and columns, mostly
+        if (v >= 10) *at++ = static_cast<char>('0' + v / 10);
+        *at++ = static_cast<char>('0' + v % 10);
+        return at;
+    }
+    bool negative = v < 0;
+    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    char reversed[10];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) *at++ = '-';
+    while (n) *at++ = reversed[--n];
+    return at;
 }
 
 void append_number(std::string &out, int v) {
     char text[12];
-    int n = 0;
-    bool negative = v < 0;
-    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-    do {
-        text[n++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (negative) out.push_back('-');
-    while (n) out.push_back(text[--n]);
+    out.append(text, static_cast<size_t>(put_number(text, v) - text));
+}
+
+char *put_text(char *at, const std::string &text) {
+    for (char c : text) *at++ = c;
+    return at;
 }
 
 // Finds the decimal form of `value`, or of one more or one less, in `s` from `from`.
@@ -95,6 +106,7 @@ void Sequence::compile(const Caps &, const std::string &cap, int params) noexcep
         text_[0] = s.substr(0, at[0]);
         text_[1] = s.substr(at[0] + len[0]);
     }
+    finish_compiling();
     fast_ = true;
     for (int v = 0; fast_ && v <= kChecked; ++v)
         fast_ = params == 1 ? matches(v, 0) : matches(v, 0) && matches(0, v) && matches(v, v + 1);
@@ -109,6 +121,7 @@ void Sequence::compile_repeat(const Caps &caps, const std::string &rep) noexcept
     params_ = 1;
     text_[0] = s.substr(1, at - 1);
     text_[1] = s.substr(at + len);
+    finish_compiling();
     usable_ = fast_ = true;
     std::string made;
     for (int n = 2; usable_ && n <= kChecked; ++n) {
@@ -119,20 +132,21 @@ void Sequence::compile_repeat(const Caps &caps, const std::string &rep) noexcept
     fast_ = usable_;
 }
 
+// The text around the numbers, measured once.
+void Sequence::finish_compiling() noexcept {
+    fixed_ = text_[0].size() + text_[1].size() + text_[2].size();
+    short_ = fixed_ <= kShortText;
+}
+
 bool Sequence::matches(int a, int b) const noexcept {
     std::string made;
     append(made, a, b);
     return made == (params_ == 1 ? interpreter().apply(raw_, a) : interpreter().apply(raw_, a, b));
 }
 
-size_t Sequence::length(int a, int b) const noexcept {
+size_t Sequence::interpreted_length(int a, int b) const noexcept {
     if (!usable_) return 0;
-    if (!fast_)
-        return (params_ == 1 ? interpreter().apply(raw_, a) : interpreter().apply(raw_, a, b)).size();
-    if (swapped_) std::swap(a, b);
-    size_t n = text_[0].size() + text_[1].size() + static_cast<size_t>(digits(a + add_[0]));
-    if (params_ == 2) n += text_[2].size() + static_cast<size_t>(digits(b + add_[1]));
-    return n;
+    return (params_ == 1 ? interpreter().apply(raw_, a) : interpreter().apply(raw_, a, b)).size();
 }
 
 void Sequence::append(std::string &out, int a, int b) const noexcept {
@@ -141,6 +155,14 @@ void Sequence::append(std::string &out, int a, int b) const noexcept {
         return;
     }
     if (swapped_) std::swap(a, b);
+    if (short_) {  // one append of the whole sequence
+        char text[kShortText + 2 * 11];
+        char *at = put_number(put_text(text, text_[0]), a + add_[0]);
+        at = put_text(at, text_[1]);
+        if (params_ == 2) at = put_text(put_number(at, b + add_[1]), text_[2]);
+        out.append(text, static_cast<size_t>(at - text));
+        return;
+    }
     out += text_[0];
     append_number(out, a + add_[0]);
     out += text_[1];
@@ -163,7 +185,6 @@ int cursor_style(const CursorInfo &shape) noexcept {
 void Screen::resize(uint16_t cols, uint16_t rows) noexcept {
     std::vector<uint8_t> model(static_cast<size_t>(cols) * rows * 2);
     std::vector<uint32_t> shadow(static_cast<size_t>(cols) * rows, kUnknown);
-    std::vector<uint16_t> lo(rows, 0), hi(rows, 0);
     for (size_t i = 0; i < model.size(); i += 2) {
         model[i] = kBlankChar;
         model[i + 1] = kBlankAttr;
@@ -175,8 +196,7 @@ void Screen::resize(uint16_t cols, uint16_t rows) noexcept {
     rows_ = rows;
     model_.swap(model);
     shadow_.swap(shadow);
-    dirty_lo_.swap(lo);
-    dirty_hi_.swap(hi);
+    spans_.reset(rows);
     repaint_all();
 }
 
@@ -185,50 +205,34 @@ long Screen::index(uint16_t row, uint16_t col) const noexcept {
     return static_cast<long>(row) * cols_ + col;
 }
 
-void Screen::mark(long cell) noexcept {
-    auto row = static_cast<size_t>(cell / cols_);
-    auto col = static_cast<uint16_t>(cell % cols_);
-    if (dirty_lo_[row] == dirty_hi_[row]) {
-        dirty_lo_[row] = col;
-        dirty_hi_[row] = static_cast<uint16_t>(col + 1);
-    } else {
-        dirty_lo_[row] = std::min(dirty_lo_[row], col);
-        dirty_hi_[row] = std::max(dirty_hi_[row], static_cast<uint16_t>(col + 1));
+// Stores `count` cells from (row, col) on, continuing across rows, and drops those past the
+// last row: cell i is (ch_of(i), attr_of(i)). Row by row, the cells that differ are stored and
+// the row's span widened once for them; a cell written as it was leaves its row as clean as
+// it was.
+template <typename Char, typename Attr>
+void Screen::store_run(uint32_t count, uint16_t row, uint16_t col, Char ch_of, Attr attr_of) noexcept {
+    if (row >= rows_ || col >= cols_) return;
+    for (uint32_t done = 0; done < count && row < rows_; ++row, col = 0) {
+        auto n = static_cast<uint16_t>(std::min<uint32_t>(count - done, cols_ - col));
+        uint8_t *m = &model_[(static_cast<size_t>(row) * cols_ + col) * 2];
+        int lo = -1, hi = -1;
+        for (uint16_t i = 0; i < n; ++i, m += 2) {
+            uint8_t ch = ch_of(done + i), attr = attr_of(done + i);
+            if (m[0] == ch && m[1] == attr) continue;
+            m[0] = ch;
+            m[1] = attr;
+            if (lo < 0) lo = i;
+            hi = i;
+        }
+        if (lo >= 0) spans_.mark(row, static_cast<uint16_t>(col + lo), static_cast<uint16_t>(col + hi + 1));
+        done += n;
     }
-    dirty_ = true;
-}
-
-// Stores a cell; a cell that does not change leaves its row as clean as it was.
-void Screen::store(long cell, uint8_t ch, uint8_t attr) noexcept {
-    uint8_t *at = &model_[static_cast<size_t>(cell) * 2];
-    if (at[0] == ch && at[1] == attr) return;
-    at[0] = ch;
-    at[1] = attr;
-    mark(cell);
 }
 
 void Screen::write_cells(const uint8_t *cells, uint16_t length, uint16_t row,
                          uint16_t col) noexcept {
-    long at = index(row, col);
-    if (at < 0) return;
-    long end = std::min(static_cast<long>(cols_) * rows_, at + length / 2);
-    // Row by row: the cells that differ are stored, and the row marked once for them.
-    while (at < end) {
-        long row_end = std::min(end, (at / cols_ + 1) * cols_);
-        long lo = -1, hi = -1;
-        for (; at < row_end; ++at, cells += 2) {
-            uint8_t *m = &model_[static_cast<size_t>(at) * 2];
-            if (m[0] == cells[0] && m[1] == cells[1]) continue;
-            m[0] = cells[0];
-            m[1] = cells[1];
-            if (lo < 0) lo = at;
-            hi = at;
-        }
-        if (lo >= 0) {
-            mark(lo);
-            if (hi != lo) mark(hi);
-        }
-    }
+    store_run(length / 2u, row, col, [cells](uint32_t i) { return cells[i * 2]; },
+              [cells](uint32_t i) { return cells[i * 2 + 1]; });
 }
 
 void Screen::read_cells(uint8_t *cells, uint16_t length, uint16_t row,
@@ -250,10 +254,8 @@ void Screen::read_cells(uint8_t *cells, uint16_t length, uint16_t row,
 
 void Screen::write_chars(const uint8_t *chars, uint16_t length, uint16_t row, uint16_t col,
                          uint8_t attr) noexcept {
-    long at = index(row, col);
-    if (at < 0) return;
-    long end = static_cast<long>(cols_) * rows_;
-    for (uint16_t i = 0; i < length && at < end; ++i, ++at) store(at, chars[i], attr);
+    store_run(length, row, col, [chars](uint32_t i) { return chars[i]; },
+              [attr](uint32_t) { return attr; });
 }
 
 void Screen::read_chars(uint8_t *chars, uint16_t length, uint16_t row,
@@ -348,9 +350,8 @@ void Screen::clear_terminal(std::string &out) noexcept {
     out += caps_.clear;
     at_row_ = at_col_ = -1;
     std::fill(shadow_.begin(), shadow_.end(), kUnknown);
-    std::fill(dirty_lo_.begin(), dirty_lo_.end(), 0);
-    std::fill(dirty_hi_.begin(), dirty_hi_.end(), cols_);
-    dirty_ = rows_ > 0 && cols_ > 0;
+    spans_.clear();
+    spans_.mark_rows(0, rows_, cols_);
     repaint_ = false;
 }
 
@@ -361,19 +362,16 @@ void Screen::set_sync(const std::string &begin, const std::string &end) noexcept
 
 void Screen::present(std::string &out, bool with_cells) noexcept {
     if (!pending(with_cells)) return;
-    bool wrap = with_cells && (dirty_ || repaint_) && !sync_begin_.empty();
+    bool wrap = with_cells && (spans_.any() || repaint_) && !sync_begin_.empty();
     if (wrap) out += sync_begin_;
     size_t inside = out.size();
     if (with_cells) {
         if (repaint_) clear_terminal(out);
-        else if (dirty_) scroll_if_cheaper(out);
-        uint16_t rows = visible_rows(), cols = visible_cols();
-        for (uint16_t r = 0; dirty_ && r < rows_; ++r) {
-            if (r < rows && dirty_lo_[r] < dirty_hi_[r])
-                paint_row(out, r, dirty_lo_[r], std::min(dirty_hi_[r], cols));
-            dirty_lo_[r] = dirty_hi_[r] = 0;
-        }
-        dirty_ = false;
+        else if (spans_.rows() >= kScrollMinRows) scroll_if_cheaper(out);
+        uint16_t rows = std::min(visible_rows(), spans_.bottom()), cols = visible_cols();
+        for (uint16_t r = spans_.top(); r < rows; ++r)
+            if (spans_.changed(r)) paint_row(out, r, spans_.lo(r), std::min(spans_.hi(r), cols));
+        spans_.clear();
     }
     present_cursor(out);
     cursor_dirty_ = false;
@@ -415,7 +413,7 @@ void Screen::send_run(std::string &out, uint16_t row, uint16_t from, uint16_t to
     long base = static_cast<long>(row) * cols_;
     for (uint16_t c = from; c < to;) {
         uint16_t n = alike(base + c, c, to);
-        if (c + n == to && erase(out, row, c, n, true)) return;
+        if (c + n == to && erase_ok_ && erase(out, row, c, n, true)) return;
         // A repeat that ends one column short of the right edge leaves some emulators with a
         // pending wrap, so the next character lands on the following row: stop one earlier.
         uint16_t edge = term_cols_ ? term_cols_ : cols_;
@@ -539,8 +537,9 @@ void Screen::move_to(std::string &out, int row, int col) noexcept {
     int rows = std::abs(row - at_row_);
     if (at_row_ >= 0 && at_col_ >= 0) {
         size_t down = row == at_row_ ? 0 : vertical.length(rows);
-        size_t across = col == at_col_ ? 0 : horizontal(nullptr, at_col_, col);
-        bool possible = (row == at_row_ || down) && (col == at_col_ || across);
+        bool worth_it = (row == at_row_ || down) && down < best;  // else across cannot help
+        size_t across = !worth_it || col == at_col_ ? 0 : horizontal(nullptr, at_col_, col);
+        bool possible = worth_it && (col == at_col_ || across);
         if (possible && down + across < best) how = How::relative;
     }
     if (how == How::absolute) cup_.append(out, row, col);
@@ -559,7 +558,8 @@ void Screen::move_to(std::string &out, int row, int col) noexcept {
 void Screen::scroll_if_cheaper(std::string &out) noexcept {
     if (csr_.empty() || !term_rows_ || term_cols_ > cols_) return;
     int rows = visible_rows(), changed = 0;
-    for (int r = 0; r < rows; ++r) changed += dirty_lo_[static_cast<size_t>(r)] < dirty_hi_[static_cast<size_t>(r)];
+    for (int r = spans_.top(); r < std::min<int>(rows, spans_.bottom()); ++r)
+        changed += spans_.changed(static_cast<uint16_t>(r));
     if (changed < kScrollMinRows) return;
     long best = kScrollCost;
     int shift = 0, top = 0, bottom = 0;
@@ -584,8 +584,8 @@ long Screen::scroll_gain(int shift, int *top, int *bottom) const noexcept {
     long estimate = 0;
     int changed_from = last + 1, changed_to = first - 1;
     for (int r = first; r <= last; ++r) {
-        auto rr = static_cast<size_t>(r);
-        int lo = dirty_lo_[rr], hi = std::min<int>(dirty_hi_[rr], width);
+        auto rr = static_cast<uint16_t>(r);
+        int lo = spans_.lo(rr), hi = std::min<int>(spans_.hi(rr), width);
         if (lo >= hi) continue;
         changed_from = std::min(changed_from, r);
         changed_to = r;
@@ -654,10 +654,7 @@ void Screen::scroll_region(std::string &out, int top, int bottom, int shift) noe
         std::copy_backward(row_at(top), row_at(bottom + 1 - n), row_at(bottom + 1));
         std::fill(row_at(top), row_at(top + n), blank);
     }
-    for (int r = top; r <= bottom; ++r) {
-        dirty_lo_[static_cast<size_t>(r)] = 0;
-        dirty_hi_[static_cast<size_t>(r)] = cols_;
-    }
+    spans_.mark_rows(static_cast<uint16_t>(top), static_cast<uint16_t>(bottom + 1), cols_);
 }
 
 void Screen::present_cursor(std::string &out) noexcept {

@@ -1,16 +1,18 @@
 // The terminal backend's screen: the model of the screen that the video services write and
 // read (the logical video buffer), the shadow copy of what the terminal shows, and present,
 // which sends the terminal only the difference, then the cursor. Owns the model, the
-// shadow, the dirty rows and what is known of the terminal's cursor and pen.
+// shadow, the changed spans of its rows and what is known of the terminal's cursor and pen.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_spans.h"
 
 namespace ts::platform::terminal {
 
@@ -27,17 +29,44 @@ class Sequence {
     void compile_repeat(const Caps &caps, const std::string &rep) noexcept;
     bool empty() const noexcept { return !usable_; }
     // The bytes it takes with these numbers.
-    size_t length(int a, int b = 0) const noexcept;
+    size_t length(int a, int b = 0) const noexcept {
+        return fast_ ? fast_length(a, b) : interpreted_length(a, b);
+    }
     void append(std::string &out, int a, int b = 0) const noexcept;
 
   private:
-    bool usable_ = false, fast_ = false, swapped_ = false;
+    // The text around the numbers of a sequence formatted through a stack buffer of this
+    // size at most; a longer one is appended piece by piece.
+    static constexpr size_t kShortText = 32;
+    bool usable_ = false, fast_ = false, swapped_ = false, short_ = false;
     int params_ = 0;
     int add_[2] = {0, 0};
+    size_t fixed_ = 0;  // the bytes of text_ together
     std::string text_[3];
     std::string raw_;
     bool matches(int a, int b) const noexcept;
+    size_t fast_length(int a, int b) const noexcept;
+    size_t interpreted_length(int a, int b) const noexcept;
+    void finish_compiling() noexcept;
 };
+
+// The characters of `v` in decimal, a minus sign included.
+constexpr int decimal_length(int v) noexcept {
+    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    int n = v < 0 ? 2 : 1;
+    if (u < 10) return n;
+    if (u < 100) return n + 1;
+    if (u < 1000) return n + 2;
+    for (u /= 1000, n += 3; u >= 10; u /= 10) ++n;
+    return n;
+}
+
+inline size_t Sequence::fast_length(int a, int b) const noexcept {
+    if (swapped_) std::swap(a, b);
+    size_t n = fixed_ + static_cast<size_t>(decimal_length(a + add_[0]));
+    if (params_ == 2) n += static_cast<size_t>(decimal_length(b + add_[1]));
+    return n;
+}
 
 class Screen {
   public:
@@ -84,7 +113,7 @@ class Screen {
 
     // Whether present has anything to send.
     bool pending(bool with_cells) const noexcept {
-        return cursor_dirty_ || (with_cells && (dirty_ || repaint_));
+        return cursor_dirty_ || (with_cells && (spans_.any() || repaint_));
     }
     // Appends what brings the terminal up to date: the changed cells (when `with_cells`),
     // then the cursor's place, visibility and shape.
@@ -96,8 +125,8 @@ class Screen {
     uint16_t cols_ = 0, rows_ = 0;
     std::vector<uint8_t> model_;
     std::vector<uint32_t> shadow_;
-    std::vector<uint16_t> dirty_lo_, dirty_hi_;  // per row, changed columns [lo, hi)
-    bool dirty_ = false, repaint_ = true, cursor_dirty_ = true;
+    DirtySpans spans_;  // the columns changed since the last present
+    bool repaint_ = true, cursor_dirty_ = true;
 
     uint16_t cursor_row_ = 0, cursor_col_ = 0;
     CursorInfo shape_{6, 7, 1, 0};
@@ -121,8 +150,8 @@ class Screen {
     uint16_t visible_cols() const noexcept;
     uint16_t visible_rows() const noexcept;
     long index(uint16_t row, uint16_t col) const noexcept;
-    void mark(long cell) noexcept;
-    void store(long cell, uint8_t ch, uint8_t attr) noexcept;
+    template <typename Char, typename Attr>
+    void store_run(uint32_t count, uint16_t row, uint16_t col, Char ch_of, Attr attr_of) noexcept;
     bool same(long cell) const noexcept;
     void clear_terminal(std::string &out) noexcept;
     void paint_row(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept;

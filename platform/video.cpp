@@ -75,7 +75,7 @@ int16_t v_getwidth(void) { return static_cast<int16_t>(vio::current_mode().cols)
 
 void v_gotoxy(int16_t col, int16_t row) {
     TS_ENTRY;
-    if (method == 3)
+    if (!vio::shows_cells())  // the ANSI method: the library's own sequence
         vio::print_out(position_cursor, row + 1, col + 1);
     else
         vio::vio_set_cur_pos(static_cast<uint16_t>(row), static_cast<uint16_t>(col));

@@ -455,9 +455,11 @@ TEST(TerminalScreen, AnErrorReportIsPaintedOverOnceItsLineIsRead) {
     EXPECT_TRUE(shows_model(rig, kFlavours[0]));
 }
 
+// The ANSI method as the library's entry guard announces it: the platform is told that
+// cells are not shown.
 TEST(TerminalScreen, AnsiMethodSendsNoCellsAndTheLibrarysBytesAsTheyAre) {
     TerminalRig rig({});
-    method = 3;
+    p::set_shows_cells(false);
     rig.open();
     rig.present();
     put_cell(5, 5, 'Q', 0x1F);
@@ -471,13 +473,32 @@ TEST(TerminalScreen, AnsiMethodSendsNoCellsAndTheLibrarysBytesAsTheyAre) {
     rig.present();
     EXPECT_EQ(10, rig.terminal().cursor().row);
     EXPECT_EQ(20, rig.terminal().cursor().col);
+    p::set_shows_cells(true);
+}
+
+// The entry guard tells the platform the method in force when an exported call begins and
+// before it presents: a cell written under the ANSI method goes out only once an exported
+// call made under the cell method returns.
+TEST(TerminalScreen, TheMethodOfEachOutermostCallDecidesWhetherCellsAreSent) {
+    TerminalRig rig({});
+    rig.open();
+    rig.present();
+    method = 3;
+    v_putchar(6, 4, 'Q', 0x1F);
+    EXPECT_FALSE(p::shows_cells());
+    EXPECT_EQ(std::string::npos, rig.take_output().find('Q'));
+    EXPECT_NE(U'Q', rig.terminal().cell(3, 5).ch);
     method = 1;
+    EXPECT_EQ(3, v_getmode());
+    EXPECT_TRUE(p::shows_cells());
+    EXPECT_NE(std::string::npos, rig.take_output().find('Q'));
+    EXPECT_EQ(U'Q', rig.terminal().cell(3, 5).ch);
 }
 
 TEST(TerminalScreen, AnsiMethodWithUtf8TextConvertsCharactersOnly) {
     TerminalRig rig({});
-    method = 3;
     ts_terminal_utf8_ansi(1);
+    p::set_shows_cells(false);
     rig.open();
     rig.present();
     // A sequence split across two writes, then characters that are not ASCII.
@@ -487,7 +508,7 @@ TEST(TerminalScreen, AnsiMethodWithUtf8TextConvertsCharactersOnly) {
     EXPECT_NE(std::string::npos, sent.find("\x1b[1;1H╔═☺ A\x1b[0;1;37;44m╗\n")) << visible_bytes(sent);
     EXPECT_EQ(U'╔', rig.terminal().cell(0, 0).ch);
     EXPECT_EQ(U'☺', rig.terminal().cell(0, 2).ch);
-    method = 1;
+    p::set_shows_cells(true);
     ts_terminal_utf8_ansi(0);
 }
 
