@@ -9,6 +9,7 @@
 #include "core/method.h"
 #include "core/screen.h"
 #include "render/blocks.h"
+#include "render/ownership.h"
 #include "render/painter.h"
 #include "tessella.h"
 
@@ -189,7 +190,8 @@ void compose_screen(uint8_t *into) noexcept {
     compose(screen_rect(), c, true);
 }
 
-void repaint(const Rect &r, Change) noexcept {
+void repaint(const Rect &r, Change change) noexcept {
+    if (change == Change::layout) ownership::invalidate();
     if (!can_wait()) {
         recompose_frozen(r);
         return;
@@ -205,6 +207,7 @@ void repaint_screen(Change change) noexcept {
 }
 
 void repaint_now(const Rect &r) noexcept {
+    ownership::invalidate();
     if (!can_wait()) {
         recompose_frozen(r);
         return;

@@ -11,6 +11,7 @@
 #include "core/method.h"
 #include "render/blocks.h"
 #include "render/compositor.h"
+#include "render/ownership.h"
 #include "render/painter.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
@@ -113,6 +114,7 @@ void redraw_below_active() noexcept {
 }  // namespace
 
 void redraw_into(blk_rec *spare) noexcept {
+    ownership::invalidate();
     redraw_below_active();
     const wdw_rec *w = core::active_window();
     if (!w) {
@@ -160,6 +162,8 @@ void wn_defrost(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 
 void wn_redraw(void) {
     TS_ENTRY;
+    // The records may have been changed directly: who owns which cell is worked out anew.
+    render::ownership::invalidate();
     render::redraw_below_active();
     if (active_wdw != TS_NO_WINDOW) {
         k_savew();

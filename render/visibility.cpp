@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
+#include "render/ownership.h"
 #include "render/tile_mapping.h"
 #include "render/visibility.h"
 #include "tessella.h"
@@ -58,6 +59,24 @@ bool in_viewport(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
     if (u(tile.view_row) > u(r)) return false;
     if (u(r) >= u(core::add16(tile.view_row, view_rows(w, tile, t)))) return false;
     return true;
+}
+
+int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy) noexcept {
+    if (ownership::owner(sx, sy) != h) return 0;
+    const wdw_rec *active = core::active_window();
+    return active && !Rect{sx, sy, sx, sy}.apart(core::frame_rect(*active)) ? 2 : 1;
+}
+
+int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int16_t t, int16_t c,
+                         int16_t r) noexcept {
+    uint8_t slot = core::tile_byte(t);
+    if (!in_viewport(w, tile, slot, c, r)) return 0;
+    if (is_active(&w)) return 1;
+    if (zoomed) return 0;
+    int16_t sx = screen_col(w, tile, c), sy = screen_row(w, tile, slot, r);
+    bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
+    if (on_screen && ownership::answers_for(h)) return owned_cell_destination(h, sx, sy);
+    return k_showslp(h, t, c, r);
 }
 
 }  // namespace ts::render

@@ -7,7 +7,9 @@
 
 #include "core/handles.h"
 #include "core/report.h"
+#include "render/ownership.h"
 #include "render/tile_mapping.h"
+#include "render/visibility.h"
 
 namespace ts::vscreen {
 
@@ -54,13 +56,62 @@ void send_visible_run(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t
                 render::screen_row(w, tile, t, r), static_cast<uint16_t>(n * 2));
 }
 
+// Shows the cells of a run on row r of a tile the ownership map answers for, cell by cell:
+// consecutive cells bound for the screen go in one transfer, cells only the active window
+// covers into the saved block.
+void send_owned_cells(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
+                      int16_t r, int16_t count, const uint8_t *cells) noexcept {
+    int16_t sy = render::screen_row(w, tile, t, r);
+    int run_start = -1;
+    auto send_run = [&](int end) {
+        if (run_start < 0) return;
+        k_scrmemcpy(cells + run_start * 2, curr_scr,
+                    render::screen_col(w, tile, static_cast<int16_t>(c + run_start)), sy,
+                    static_cast<uint16_t>((end - run_start) * 2));
+        run_start = -1;
+    };
+    for (int i = 0; i < count; ++i) {
+        auto col = static_cast<int16_t>(c + i);
+        int16_t sx = render::screen_col(w, tile, col);
+        int16_t where = 0;
+        if (render::in_viewport(w, tile, t, col, r)) {
+            bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
+            where = on_screen ? render::owned_cell_destination(h, sx, sy)
+                              : k_showslp(h, t, col, r);
+        }
+        if (where == kToScreen) {
+            if (run_start < 0) run_start = i;
+            continue;
+        }
+        send_run(i);
+        if (where == kToOverlay) put_in_overlay(sx, sy, cells + i * 2);
+    }
+    send_run(count);
+}
+
+// Shows a run on row r of a tile of a window the ownership map answers for: nothing when
+// its band lies under the active window alone, in one transfer when the window owns its
+// whole frame and the active window is apart from it, else cell by cell.
+void show_owned_run(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
+                    int16_t r, int16_t count, const uint8_t *cells) noexcept {
+    const wdw_rec *active = core::active_window();
+    core::Rect frame = core::frame_rect(w);
+    if (active && core::tile_band(w, tile).inside(core::frame_rect(*active))) return;
+    if (render::ownership::owns_whole_frame(h) &&
+        (!active || frame.apart(core::frame_rect(*active)))) {
+        send_visible_run(w, tile, t, c, r, count, cells);
+        return;
+    }
+    send_owned_cells(h, w, tile, t, c, r, count, cells);
+}
+
 }  // namespace
 
 void show_cell(int16_t h, int16_t t, int16_t c, int16_t r, const uint8_t *cell) noexcept {
     const wdw_rec *w = core::window_at(h);
     const tile_rec *tile = core::tile_at(w, t);
     if (!tile) return;
-    int16_t where = k_showslp(h, t, c, r);
+    int16_t where = render::cell_destination(h, *w, *tile, t, c, r);
     if (where == 0) return;
     int16_t sx = render::screen_col(*w, *tile, c);
     int16_t sy = render::screen_row(*w, *tile, core::tile_byte(t), r);
@@ -80,6 +131,11 @@ int16_t put_cells(int16_t h, int16_t t, int16_t c, int16_t r, int16_t count,
     if (w->hidden || tile->closed) return 0;
     uint8_t slot = core::tile_byte(t);
     if (r < tile->view_row || r >= tile->view_row + render::view_rows(*w, *tile, slot)) return 0;
+    bool active = w == core::active_window();
+    if (!active && !zoomed && render::ownership::answers_for(h)) {
+        show_owned_run(h, *w, *tile, slot, c, r, count, cells);
+        return 0;
+    }
     if (k_coveredt(h, t)) return 0;
     if (k_showst(h, t) == 1) {
         send_visible_run(*w, *tile, slot, c, r, count, cells);

@@ -5,6 +5,7 @@
 
 #include "core/handles.h"
 #include "render/compositor.h"
+#include "render/ownership.h"
 
 namespace ts::windows {
 
@@ -13,6 +14,7 @@ bool in_display_list(int16_t h, const wdw_rec &w) noexcept {
 }
 
 void unlink_window(int16_t h, wdw_rec &w) noexcept {
+    render::ownership::invalidate();
     if (first_wdw == h && last_wdw == h) {
         first_wdw = last_wdw = active_wdw = TS_NO_WINDOW;
         // With no window left on the screen the picture saved under the last one is stale.
@@ -30,6 +32,7 @@ void unlink_window(int16_t h, wdw_rec &w) noexcept {
 }
 
 void append_window(int16_t h, wdw_rec &w) noexcept {
+    render::ownership::invalidate();
     wdw_rec *top = core::window_at(last_wdw);
     if (first_wdw == TS_NO_WINDOW || !top) {
         first_wdw = h;

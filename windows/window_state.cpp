@@ -5,6 +5,7 @@
 #include "arrange/zoom.h"
 #include "core/handles.h"
 #include "core/report.h"
+#include "render/ownership.h"
 #include "windows/display_list.h"
 #include "windows/vscreen_alloc.h"
 #include "tessella.h"
@@ -88,6 +89,7 @@ int16_t wn_openw(int16_t h) {
         return 0;
     }
     w->hidden = 0;
+    ts::render::ownership::invalidate();
     // A picture saved under a window that is no longer active is out of date.
     if (overlay) {
         k_freeblk(overlay);

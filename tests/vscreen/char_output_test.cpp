@@ -606,7 +606,7 @@ TEST_F(CharOutput, PutsNeverWritesOutsideTheVirtualScreen) {
     }
 }
 
-TEST_F(CharOutput, AWhollyVisibleRunGoesOutInOneTransferAPartlyCoveredOneCellByCell) {
+TEST_F(CharOutput, VisibleCellsGoOutInOneTransferWhetherOrNotTheTileIsPartlyCovered) {
     // Under the ANSI method each transfer starts with a position sequence.
     int16_t a = open_window(10, 30, 10, 5, 1, 1, 5, 20);
     method = 3;
@@ -617,20 +617,27 @@ TEST_F(CharOutput, AWhollyVisibleRunGoesOutInOneTransferAPartlyCoveredOneCellByC
     EXPECT_EQ(13, runs[0].col);
     EXPECT_EQ("HELLO", runs[0].text);
 
-    // Another window over A's lower rows makes the band partly covered; row 1 is still clear.
+    // Another window over A's lower rows makes the band partly covered; row 1 is still
+    // clear, so its five cells still go out together.
     method = 1;
-    open_window(10, 30, 15, 8, 1, 1, 5, 20);
+    int16_t b = open_window(10, 30, 15, 8, 1, 1, 5, 20);
     method = 3;
     out = printed([&] { EXPECT_EQ(0, vs_puts(a, 0, 3, 1, 5, 7, 0, "WORLD")); }, 0);
     runs = ts::test::text_runs(out);
-    ASSERT_EQ(5u, runs.size()) << out;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE("cell " + std::to_string(i));
-        EXPECT_EQ(6, runs[i].row);
-        EXPECT_EQ(13 + static_cast<int>(i), runs[i].col);
-        EXPECT_EQ(std::string(1, "WORLD"[i]), runs[i].text);
-    }
+    ASSERT_EQ(1u, runs.size()) << out;
+    EXPECT_EQ(6, runs[0].row);
+    EXPECT_EQ(13, runs[0].col);
+    EXPECT_EQ("WORLD", runs[0].text);
+
+    // A row that B covers from column 15 on: the cells left of B in one run, none after.
+    out = printed([&] { EXPECT_EQ(0, vs_puts(a, 0, 1, 4, 8, 7, 0, "ABCDEFGH")); }, 0);
+    runs = ts::test::text_runs(out);
+    ASSERT_EQ(1u, runs.size()) << out;
+    EXPECT_EQ(9, runs[0].row);
+    EXPECT_EQ(11, runs[0].col);
+    EXPECT_EQ("ABCD", runs[0].text);
     method = 1;
+    (void)b;
 }
 
 TEST_F(CharOutput, APartlyCoveredRunIsWrittenCellByCellWhereEachCellBelongs) {
