@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/method.h"
 #include "tessella.h"
 
 namespace ts::core {
@@ -19,8 +20,7 @@ struct BlankCell {
     uint8_t ch, attr;
 };
 inline BlankCell background_blank() noexcept {
-    constexpr uint8_t kMethodAnsi = 3;
-    return method == kMethodAnsi ? BlankCell{0, 15} : BlankCell{0x20, 0x07};
+    return method_is_ansi() ? BlankCell{0, 15} : BlankCell{0x20, 0x07};
 }
 
 // Bytes of the logical video buffer the platform handed out at start-up.

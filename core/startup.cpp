@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/api.h"
+#include "core/method.h"
 #include "core/heap.h"
 #include "core/screen.h"
 #include "core/state.h"
@@ -15,7 +16,6 @@ namespace ts::core {
 namespace {
 
 constexpr const char *kSemaphoreName = "\\SEM\\TSSEMSYS";
-constexpr uint8_t kMethodAnsi = 3;
 
 // The screen size that a video mode code stands for.
 void size_screen(int16_t mode) noexcept {
@@ -72,7 +72,7 @@ bool allocate_screens() noexcept {
 
 // The background picture: a blank terminal under the ANSI method, else the screen as it is.
 void take_background() noexcept {
-    if (method == kMethodAnsi) {
+    if (method_is_ansi()) {
         long bytes = screen_bytes();
         BlankCell blank = background_blank();
         for (long i = 0; i + 1 < bytes; i += 2) {
@@ -117,7 +117,7 @@ int16_t wn_init(void) {
     core::take_video_buffer();
     if (!core::allocate_screens()) return TS_OUT_OF_MEMORY;
     core::take_background();
-    if (method == core::kMethodAnsi)
+    if (core::method_is_ansi())
         ts::platform::print_out(change_color, ansi_fcolor_table[7], ansi_bcolor_table[0]);
     if (core::machine_mode) mouse_installed = kb_ismouse();
     core::started = true;

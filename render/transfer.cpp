@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/method.h"
 #include "core/screen.h"
 #include "render/compositor.h"
 #include "platform/platform.h"
@@ -14,9 +15,6 @@
 namespace ts::render {
 
 namespace {
-
-constexpr uint8_t kMethodVideo = 1;
-constexpr uint8_t kMethodAnsi = 3;
 
 // Byte offset of 1-based screen cell (col, row) in a screen array.
 long cell_offset(int16_t col, int16_t row) noexcept {
@@ -139,10 +137,10 @@ int16_t k_scrmemcpy(const uint8_t *src, uint8_t *dst, int16_t col, int16_t row, 
         render::Clip c = render::clip_run(render::cell_offset(col, row), nbytes,
                                           ts::core::usable_bytes(dst));
         render::copy_forward(dst + c.at, src + c.skip, c.length);
-    } else if (method == render::kMethodVideo) {
+    } else if (ts::core::method_is_video()) {
         ts::platform::vio_wrt_cell_str(src, nbytes, static_cast<uint16_t>(row - 1),
                                        static_cast<uint16_t>(col - 1));
-    } else if (method == render::kMethodAnsi) {
+    } else if (ts::core::method_is_ansi()) {
         render::print_ansi_run(src, col, row, nbytes);
         k_dispcur();
     }
@@ -159,7 +157,7 @@ int16_t k_scrmemcpyout(const uint8_t *src, int16_t col, int16_t row, uint8_t *ds
         render::Clip c = render::clip_run(render::cell_offset(col, row), nbytes,
                                           ts::core::usable_bytes(src));
         render::copy_forward(dst + c.skip, src + c.at, c.length);
-    } else if (method == render::kMethodVideo) {
+    } else if (ts::core::method_is_video()) {
         // Repaints still waiting would make the display read back out of date.
         if (ts::core::repaint_waiting) render::flush_repaints(false);
         uint16_t length = nbytes;

@@ -1,14 +1,18 @@
 // The direct video functions: video mode, hardware cursor and single screen cells, beneath
-// the window machinery. They touch no window, virtual screen or saved copy.
+// the window machinery, through the platform's video services. They touch no window,
+// virtual screen or saved copy.
 #include <array>
 
 #include "core/api.h"
+#include "core/method.h"
 #include "platform/platform.h"
 #include "tessella.h"
 
-namespace ts::platform {
+namespace ts::render {
 
 namespace {
+
+using platform::ModeInfo;
 
 // The mode records v_setmode hands the service, exactly as stored. Records of length 8 carry
 // no resolution.
@@ -37,24 +41,25 @@ constexpr int16_t kSetModeIndex = 52;     // "v_smode"
 ModeInfo current_mode() noexcept {
     ModeInfo mode;
     mode.length = 12;
-    vio_get_mode(&mode);
+    platform::vio_get_mode(&mode);
     return mode;
 }
 
 }  // namespace
 
-}  // namespace ts::platform
+}  // namespace ts::render
 
 namespace vio = ts::platform;
+namespace video = ts::render;
 
 extern "C" {
 
 int16_t v_getmode(void) {
     TS_ENTRY;
-    vio::ModeInfo mode = vio::current_mode();
-    if (!(mode.type & vio::kColourBit)) return 7;
+    vio::ModeInfo mode = video::current_mode();
+    if (!(mode.type & video::kColourBit)) return 7;
     bool forty = mode.cols == 40;
-    if (mode.type & vio::kBurstOffBit) return forty ? 1 : 3;
+    if (mode.type & video::kBurstOffBit) return forty ? 1 : 3;
     return forty ? 0 : 2;
 }
 
@@ -62,20 +67,20 @@ int16_t v_setmode(int16_t mode) {
     TS_ENTRY;
     auto number = static_cast<int8_t>(mode & 0xFF);
     if (number < 0 || number > 14) {
-        wn_errorhandler(TS_BAD_PARAMS, vio::kSetModeIndex);
+        wn_errorhandler(TS_BAD_PARAMS, video::kSetModeIndex);
         return TS_BAD_PARAMS;
     }
-    vio::vio_set_mode(&vio::kModes[static_cast<size_t>(number)]);
+    vio::vio_set_mode(&video::kModes[static_cast<size_t>(number)]);
     return 0;
 }
 
 int16_t v_getpage(void) { return 0; }
 
-int16_t v_getwidth(void) { return static_cast<int16_t>(vio::current_mode().cols); }
+int16_t v_getwidth(void) { return static_cast<int16_t>(video::current_mode().cols); }
 
 void v_gotoxy(int16_t col, int16_t row) {
     TS_ENTRY;
-    if (!vio::shows_cells())  // the ANSI method: the library's own sequence
+    if (ts::core::method_is_ansi())  // the library's own sequence
         vio::print_out(position_cursor, row + 1, col + 1);
     else
         vio::vio_set_cur_pos(static_cast<uint16_t>(row), static_cast<uint16_t>(col));
