@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "core/heap.h"
+#include "support/call_sequence.h"
 #include "support/composition_oracle.h"
 #include "support/fixture.h"
 #include "support/invariants.h"
 #include "support/oracle_checks.h"
+#include "support/seeded_bytes.h"
 #include "support/session_steps.h"
 #include "tessella_platform.h"
 
@@ -309,6 +311,58 @@ TEST_F(Composition, EveryCallOfLongSessionsLeavesTheFullRecomposition) {
                     break;
                 }
             }
+        }
+}
+
+// The same for the call-sequence fuzzer's generator, fed with seeded bytes: every exported
+// call with arbitrary arguments, faults of the allocator, settings changed between calls.
+// After a call that leaves the display to its caller (direct cell writes, a freeze of the
+// caller's, the update method changed) the display is recomposed before the checks go on.
+// COMPOSITION_SEEDS and COMPOSITION_CALLS work as above.
+TEST_F(Composition, EveryCallOfTheFuzzersSequencesLeavesTheFullRecomposition) {
+    struct Size {
+        int16_t cols, rows;
+    };
+    const Size sizes[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}};
+    std::vector<unsigned> seeds{1u, 2u};
+    if (int n = from_environment("COMPOSITION_SEEDS", 0)) {
+        seeds.clear();
+        for (int i = 1; i <= n; ++i) seeds.push_back(static_cast<unsigned>(i));
+    }
+    const int calls = from_environment("COMPOSITION_CALLS", 1500);
+    for (const Size &size : sizes)
+        for (unsigned seed : seeds) {
+            const std::string where = std::to_string(size.cols) + " x " + std::to_string(size.rows) +
+                                      ", seed " + std::to_string(seed);
+            std::string failure;
+            {
+                // The error reporter and the allocator print and read a line: both kept away.
+                ts::test::StdoutCapture quiet;
+                ts::test::StdinFeed no_input("");
+                ts::test::SeededBytes in(seed, static_cast<size_t>(calls) * 64);
+                ts::calls::Session<ts::test::SeededBytes> s(in, size.cols, size.rows);
+                s.start();
+                ts::calls::DisplayWatch display;
+                CallLog log;
+                for (int n = 0; n < calls && s.more(); ++n) {
+                    int op = s.byte() % ts::calls::kOperations;
+                    if (op == 195 && s.byte() < 200) op = 74;  // as the fuzzer: the editor fault is rarer
+                    display.before_call();
+                    ts::calls::Result r = ts::calls::run(s, op);
+                    log.add(n, "op " + std::to_string(op) + " " + r.name + " -> " + std::to_string(r.result));
+                    if (!display.after_call(op)) continue;
+                    std::string diff = ts::oracle::display_vs_composition();
+                    if (!diff.empty()) {
+                        failure = where + ", after call " + std::to_string(n) + "; the last calls:\n" + log.text() + diff;
+                        break;
+                    }
+                }
+                s.release_own();
+                ts::core::heap_fail_after(-1);
+                ts::vscreen::editor_heap_countdown = -1;
+                ts_reset();
+            }
+            if (!failure.empty()) ADD_FAILURE() << failure;
         }
 }
 
