@@ -78,6 +78,39 @@ TEST_F(Composition, OracleEqualsARedrawOfTheWholeScreen) {
         }
 }
 
+// The same over the states the fuzzer's generator reaches (direct cell writes, settings,
+// allocation faults, freezes of its own): whenever a redraw reaches the display (not frozen,
+// method 1), it shows the oracle's picture.
+TEST_F(Composition, OracleEqualsARedrawAfterTheFuzzersCalls) {
+    for (unsigned seed : {21u, 22u, 23u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string failure;
+        {
+            ts::test::StdoutCapture quiet;
+            ts::test::StdinFeed no_input("");
+            ts::test::SeededBytes in(seed, 64 * 800);
+            ts::calls::Session<ts::test::SeededBytes> s(in);
+            s.start();
+            for (int n = 0; n < 800 && s.more() && failure.empty(); ++n) {
+                int op = s.byte() % ts::calls::kOperations;
+                ts::calls::Result r = ts::calls::run(s, op);
+                if (frozen != 0 || method != 1 || ts::oracle::displayed_screen().empty()) continue;
+                int32_t armed = ts::core::heap_countdown();
+                ts::core::heap_fail_after(-1);
+                wn_redraw();
+                ts::core::heap_fail_after(armed);
+                std::string diff = ts::oracle::display_vs_composition();
+                if (!diff.empty()) failure = "after call " + std::to_string(n) + " (" + r.name + "): " + diff;
+            }
+            s.release_own();
+            ts::core::heap_fail_after(-1);
+            ts::vscreen::editor_heap_countdown = -1;
+            ts_reset();
+        }
+        EXPECT_EQ("", failure);
+    }
+}
+
 // Composing changes nothing of the library: not the frame scratch buf, not the saved block
 // under the active window, not the cursor, not the screens.
 TEST_F(Composition, OracleLeavesTheLibraryAsItWas) {
@@ -223,6 +256,37 @@ void suspend_reopen_delete_and_reframe() {
     wn_opent(1, 1);
 }
 
+// A string longer than the rest of its virtual-screen row goes on in the next row.
+void puts_past_the_end_of_a_row() {
+    int16_t w = window_with_text(10, 20, 5, 3, 8, 20, 5, "w", nullptr, 'w');
+    wn_openw(w);
+    vs_puts(w, 0, 15, 1, 10, 14, 0, "wrapping!!");
+}
+
+// Hiding the only window of the display list leaves it active.
+void thumbwheel_moved_in_a_hidden_window() {
+    int16_t a = window_with_text(30, 100, 5, 3, 12, 40, 5, "A", nullptr, 'a');
+    wn_openw(a);
+    wn_hidew(a);
+    wn_locatetwabs(a, 0, 2, 2);
+}
+
+void thumbwheel_moved_on_a_closed_tile() {
+    int16_t a = window_with_text(30, 100, 5, 3, 12, 40, 5, "A", nullptr, 'a');
+    wn_openw(a);
+    int16_t t = tile_with_text(a, "closed", 40, 20, 'c');
+    wn_movetwrel(a, t, 0.5, 0.5);
+}
+
+// Frame type 6 draws separators but no frame lines: a deleted tile's junctions stay.
+void tile_deleted_in_a_window_without_frame_lines() {
+    int16_t a = window_with_text(30, 100, 5, 3, 12, 40, 6, "A", "a", 'a');
+    wn_openw(a);
+    int16_t t = tile_with_text(a, "second", 40, 20, 's');
+    wn_opent(a, t);
+    wn_delt(a, t);
+}
+
 TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
     const WrongPicture cases[] = {
         {"wn_createw(30,100,1,1,1,1,10,40,0,5,\"A\",NULL); wn_openw; wn_createt(w,\"B\",100,30,1,1); "
@@ -239,6 +303,10 @@ TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
         {"wn_flybox from a box of 32766 x 32766 interior cells", flybox_of_a_size_that_wraps},
         {"four windows; wn_suspendt(1,0); wn_openabst(1,0,5); wn_delw(0); wn_togborder(1,2); "
          "wn_actw(1); wn_opent(1,1)", suspend_reopen_delete_and_reframe},
+        {"vs_puts of a string that goes on in the next virtual-screen row", puts_past_the_end_of_a_row},
+        {"wn_locatetwabs in the only window, hidden", thumbwheel_moved_in_a_hidden_window},
+        {"wn_movetwrel on a closed tile", thumbwheel_moved_on_a_closed_tile},
+        {"wn_delt of the second tile of a window of frame type 6", tile_deleted_in_a_window_without_frame_lines},
     };
     for (const WrongPicture &c : cases) {
         SCOPED_TRACE(c.calls);

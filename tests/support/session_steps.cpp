@@ -103,7 +103,7 @@ std::span<const Step> drawing_session_steps() {
     return all;
 }
 
-std::string random_step(std::mt19937 &r, std::span<const Step> steps) {
+DrawnStep draw_step(std::mt19937 &r, std::span<const Step> steps) {
     int total = 0;
     for (const Step &s : steps) total += s.weight;
     int pick = static_cast<int>(r() % static_cast<unsigned>(total));
@@ -122,11 +122,18 @@ std::string random_step(std::mt19937 &r, std::span<const Step> steps) {
     x.w2 = s16(x.w2 % 7);
     x.t = s16(x.t % 4);
     x.t2 = s16(x.t2 % 4);
-    int16_t result = chosen->call(x);
-    return std::string(chosen->name) + "(w " + std::to_string(x.w) + ", t " + std::to_string(x.t) +
+    return {chosen, x};
+}
+
+std::string run_step(const DrawnStep &drawn) {
+    const StepArgs &x = drawn.args;
+    int16_t result = drawn.step->call(x);
+    return std::string(drawn.step->name) + "(w " + std::to_string(x.w) + ", t " + std::to_string(x.t) +
            ", w2 " + std::to_string(x.w2) + ", t2 " + std::to_string(x.t2) + ", a " + std::to_string(x.a) +
            ", b " + std::to_string(x.b) + ", c " + std::to_string(x.c) + ", d " + std::to_string(x.d) +
            ") -> " + std::to_string(result);
 }
+
+std::string random_step(std::mt19937 &r, std::span<const Step> steps) { return run_step(draw_step(r, steps)); }
 
 }  // namespace ts::test

@@ -30,8 +30,19 @@ std::span<const Step> session_steps();
 // The leak session's calls and the drawing calls together.
 std::span<const Step> drawing_session_steps();
 
-// Draws one step of `steps` and its arguments from `r`, runs it and returns it as text, with
-// its result.
+// One step with its arguments, drawn but not yet run: a session can be kept and replayed.
+struct DrawnStep {
+    const Step *step;
+    StepArgs args;
+};
+
+// Draws one step of `steps` and its arguments from `r`.
+DrawnStep draw_step(std::mt19937 &r, std::span<const Step> steps);
+
+// Runs a drawn step and returns it as text, with its result.
+std::string run_step(const DrawnStep &drawn);
+
+// draw_step, then run_step.
 std::string random_step(std::mt19937 &r, std::span<const Step> steps);
 
 }  // namespace ts::test
