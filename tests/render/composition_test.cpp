@@ -287,6 +287,13 @@ void tile_deleted_in_a_window_without_frame_lines() {
     wn_delt(a, t);
 }
 
+// Frame type 2 draws its top line from the third column: the name's left bracket stays.
+void name_removed_from_a_corner_framed_window() {
+    int16_t a = window_with_text(19, 16, 44, 8, 17, 14, 2, "one", nullptr, 'a');
+    wn_openw(a);
+    wn_namew(a, nullptr);
+}
+
 TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
     const WrongPicture cases[] = {
         {"wn_createw(30,100,1,1,1,1,10,40,0,5,\"A\",NULL); wn_openw; wn_createt(w,\"B\",100,30,1,1); "
@@ -307,6 +314,7 @@ TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
         {"wn_locatetwabs in the only window, hidden", thumbwheel_moved_in_a_hidden_window},
         {"wn_movetwrel on a closed tile", thumbwheel_moved_on_a_closed_tile},
         {"wn_delt of the second tile of a window of frame type 6", tile_deleted_in_a_window_without_frame_lines},
+        {"wn_namew(a, NULL) of a window of frame type 2", name_removed_from_a_corner_framed_window},
     };
     for (const WrongPicture &c : cases) {
         SCOPED_TRACE(c.calls);
