@@ -11,92 +11,12 @@
 
 #include "support/fixture.h"
 #include "support/invariants.h"
+#include "support/session_steps.h"
 #include "vscreen/run_buffer.h"
 
 namespace {
 
 class LeakSession : public ts::test::LibraryTest {};
-
-const char *const kNames[] = {"one", "two", nullptr, "a rather long window name"};
-
-// The arguments of one call, drawn before the call so that the sequence does not depend on
-// the order in which a compiler evaluates arguments: window handles 0 to 6, tile handles 0
-// to 3 and numbers 0 to 999 that each call scales to what it needs.
-struct Args {
-    int16_t w, t, w2, t2, a, b, c, d;
-};
-
-using Call = int16_t (*)(const Args &);
-
-struct Step {
-    const char *name;
-    Call call;
-    int weight;
-};
-
-int16_t s16(int v) { return static_cast<int16_t>(v); }
-
-const Step kSteps[] = {
-    {"wn_createw", [](const Args &x) {
-         return wn_createw(s16(5 + x.a % 40), s16(5 + x.b % 90), s16(x.c % 70), s16(x.d % 20), 1, 1,
-                           s16(3 + x.a % 20), s16(3 + x.b % 70), 0, s16(x.c % 6), kNames[x.d % 4],
-                           kNames[x.a % 4]);
-     }, 3},
-    {"wn_createt", [](const Args &x) {
-         return wn_createt(x.w, kNames[x.a % 4], s16(1 + x.b % 90), s16(1 + x.c % 40), 1, 1);
-     }, 1},
-    {"wn_openw", [](const Args &x) { return wn_openw(x.w); }, 2},
-    {"wn_opent", [](const Args &x) { return wn_opent(x.w, x.t); }, 1},
-    {"wn_closet", [](const Args &x) { return wn_closet(x.w, x.t); }, 1},
-    {"wn_delt", [](const Args &x) { return wn_delt(x.w, x.t); }, 1},
-    {"wn_closew", [](const Args &x) { return wn_closew(x.w); }, 1},
-    {"wn_hidew", [](const Args &x) { return wn_hidew(x.w); }, 1},
-    {"wn_actw", [](const Args &x) { return wn_actw(x.w); }, 1},
-    {"vs_printf", [](const Args &x) { return vs_printf(x.w, x.t, 7, 1, "line %d of %d\n", x.a, x.w); }, 1},
-    {"vs_puts", [](const Args &x) { return vs_puts(x.w, x.t, 1, 1, 20, 14, 0, "written by vs_puts"); }, 1},
-    {"wn_copyw", [](const Args &x) { return wn_copyw(x.w); }, 1},
-    {"wn_copyt", [](const Args &x) { return wn_copyt(x.w, x.t, x.w2); }, 1},
-    {"wn_suspendw", [](const Args &x) { return wn_suspendw(x.w); }, 1},
-    {"wn_zoomw", [](const Args &) { return wn_zoomw(); }, 1},
-    {"wn_movew", [](const Args &x) { return wn_movew(x.w, s16(x.a % 21 - 10), s16(x.b % 11 - 5)); }, 1},
-    {"wn_sizet", [](const Args &x) { return wn_sizet(x.w, x.t, s16(x.a % 7 - 3), s16(x.b % 7 - 3)); }, 1},
-    {"wn_suspendt", [](const Args &x) { return wn_suspendt(x.w, x.t); }, 1},
-    {"wn_swapw", [](const Args &x) { return wn_swapw(x.w, x.w2); }, 1},
-    {"wn_swapt", [](const Args &x) { return wn_swapt(x.w, x.t, x.w2, x.t2); }, 1},
-    {"wn_togborder", [](const Args &x) { return wn_togborder(x.w, s16(x.a % 6)); }, 1},
-    {"wn_scrollvs", [](const Args &x) { return wn_scrollvs(x.w, x.t, s16(x.a % 9 - 4), s16(x.b % 9 - 4)); }, 1},
-    {"wn_sizerng", [](const Args &x) { return wn_sizerng(x.w, x.w2, s16(x.a % 9 - 4), s16(x.b % 7 - 3)); }, 1},
-    {"wn_moverng", [](const Args &x) { return wn_moverng(x.w, x.w2, s16(x.a % 21 - 10), s16(x.b % 11 - 5)); }, 1},
-    {"wn_togbordrng", [](const Args &x) { return wn_togbordrng(x.w, x.w2, s16(x.a % 6)); }, 1},
-    {"wn_closerng", [](const Args &x) { return wn_closerng(x.w, x.w2); }, 1},
-    {"wn_delw", [](const Args &x) { return wn_delw(x.w); }, 1},
-};
-
-// Draws one step and its arguments from `r`, runs it and returns it as text.
-std::string step(std::mt19937 &r) {
-    int total = 0;
-    for (const Step &s : kSteps) total += s.weight;
-    int pick = static_cast<int>(r() % static_cast<unsigned>(total));
-    const Step *chosen = &kSteps[0];
-    for (const Step &s : kSteps) {
-        if (pick < s.weight) {
-            chosen = &s;
-            break;
-        }
-        pick -= s.weight;
-    }
-    Args x;
-    int16_t *fields[] = {&x.w, &x.t, &x.w2, &x.t2, &x.a, &x.b, &x.c, &x.d};
-    for (int16_t *f : fields) *f = s16(static_cast<int>(r() % 1000));
-    x.w = s16(x.w % 7);
-    x.w2 = s16(x.w2 % 7);
-    x.t = s16(x.t % 4);
-    x.t2 = s16(x.t2 % 4);
-    int16_t result = chosen->call(x);
-    return std::string(chosen->name) + "(w " + std::to_string(x.w) + ", t " + std::to_string(x.t) +
-           ", a " + std::to_string(x.a) + ", b " + std::to_string(x.b) + ") -> " +
-           std::to_string(result);
-}
 
 TEST_F(LeakSession, LongRandomSessionsKeepRecordsAndBalance) {
     const bool trace = std::getenv("LEAK_SESSION_TRACE") != nullptr;  // every call on stderr
@@ -115,7 +35,7 @@ TEST_F(LeakSession, LongRandomSessionsKeepRecordsAndBalance) {
         std::mt19937 r(seed);
         std::string last;
         for (int n = 0; n < 3000; ++n) {
-            std::string call = step(r);
+            std::string call = ts::test::random_step(r, ts::test::session_steps());
             if (trace) std::fprintf(stderr, "%d: %s\n", n, call.c_str());
             last = (last.size() > 600 ? last.substr(last.size() - 600) : last) + "\n" + call;
             std::string broken = ts::check::all(0);
