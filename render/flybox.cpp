@@ -30,8 +30,9 @@ Travel travel(int16_t from, int16_t to, uint16_t steps) noexcept {
             (static_cast<float>(to) - static_cast<float>(from)) / static_cast<float>(steps)};
 }
 
-// Whether n + 2, the box's outer size, is still a 16-bit number.
-bool fits16(int16_t n) noexcept { return n <= INT16_MAX - 2; }
+// Whether a saved block of n + 2 rows or columns holds what k_drawbox draws for interior
+// size n, which it counts unsigned: not for a negative n, nor where n + 2 wraps.
+bool fits16(int16_t n) noexcept { return n >= 0 && n <= INT16_MAX - 2; }
 
 // The screen rectangle a box drawn by k_drawbox covers, its far edges worked out in wide
 // integers (interior sizes count unsigned there) and held to 16 bits.
@@ -66,7 +67,7 @@ extern "C" void wn_flybox(int16_t from_left, int16_t from_top, int16_t from_rows
         auto c = static_cast<int16_t>(col.now), r = static_cast<int16_t>(row.now);
         auto h = static_cast<int16_t>(rows.now), w = static_cast<int16_t>(cols.now);
         ts::core::Rect drawn = render::box_rect(c, r, h, w);
-        // A box whose size wraps in 16 bits cannot be saved whole: recomposed instead.
+        // A box a saved block cannot hold whole is erased by recomposing its rectangle.
         bool saveable = video && render::fits16(h) && render::fits16(w);
         blk_rec *saved = saveable ? k_saveblk(c, r, static_cast<int16_t>(h + 2),
                                               static_cast<int16_t>(w + 2))

@@ -70,6 +70,21 @@ core::Rect widened(core::Rect r, int16_t dx, int16_t dy, int16_t dw, int16_t dh)
     return r;
 }
 
+// Whether a window whose frame rectangle contains that of `w` draws every cell of it: one
+// shown above it in the list, the active window unless hidden, the zoomed window.
+bool hidden_under_a_whole_drawing(const wdw_rec &w) noexcept {
+    const wdw_rec *active = core::active_window();
+    bool active_draws = active && !active->hidden && covers_its_frame(*active);
+    core::Rect f = core::frame_rect(w);
+    int guard = TS_MAX_WINDOWS;
+    for (const wdw_rec *n = core::window_at(w.next_wdw); n && guard-- > 0;
+         n = core::window_at(n->next_wdw)) {
+        if (n->hidden || n == active) continue;
+        if (f.inside(core::frame_rect(*n)) && covers_its_frame(*n)) return true;
+    }
+    return active_draws && f.inside(core::frame_rect(*active));
+}
+
 // After a move or a size change: the old place is repainted too.
 void update_changed_place(const core::Rect &r) noexcept { repaint(r, Change::layout); }
 
@@ -78,8 +93,11 @@ void update_changed_place(const core::Rect &r) noexcept { repaint(r, Change::lay
 void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect &r,
                        bool tile_only) noexcept {
     if (int16_t covered = k_coveredw(h)) {
-        // Nothing of it shows; the picture saved under the active window holds it, though.
-        if (covered == 2) refresh_overlay_over(r);
+        // A window covering it whole may still leave cells to it (a corner-piece frame, a
+        // hidden active window); where nothing does, the picture saved under the active
+        // window holds it, though.
+        if (!hidden_under_a_whole_drawing(w)) repaint(r, Change::contents);
+        else if (covered == 2) refresh_overlay_over(r);
         return;
     }
     if (tile_only && k_showst(h, t) == 1 && !w.hidden) {

@@ -5,6 +5,7 @@
 #include "core/handles.h"
 #include "core/rect.h"
 #include "render/ownership.h"
+#include "render/painter.h"
 #include "render/tile_mapping.h"
 #include "render/visibility.h"
 #include "tessella.h"
@@ -61,10 +62,27 @@ bool in_viewport(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
     return true;
 }
 
-int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy) noexcept {
-    if (ownership::owner(sx, sy) != h) return 0;
+bool covers_whole_frame(int16_t h) noexcept {
+    const wdw_rec *w = core::window_at(h);
+    return w && covers_its_frame(*w);
+}
+
+// The destination of an owned cell before a zoom is taken into account.
+int16_t destination_by_owner(int16_t h, int16_t sx, int16_t sy) noexcept {
+    int16_t owner = ownership::owner(sx, sy);
+    if (owner != h) return owner == ownership::kNone || covers_whole_frame(owner) ? 0 : kRecompose;
     const wdw_rec *active = core::active_window();
-    return active && !Rect{sx, sy, sx, sy}.apart(core::frame_rect(*active)) ? 2 : 1;
+    if (!active || Rect{sx, sy, sx, sy}.apart(core::frame_rect(*active))) return kToScreen;
+    // The saved block holds what lies under the active window; a hidden active window
+    // shows nothing over it.
+    if (active->hidden) return kToOverlay | kToScreen;
+    return covers_whole_frame(active_wdw) ? kToOverlay : kToOverlay | kRecompose;
+}
+
+int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy) noexcept {
+    int16_t where = destination_by_owner(h, sx, sy);
+    // While zoomed, the block saved under the zoomed window is left as it was.
+    return zoomed ? static_cast<int16_t>(where & ~kToOverlay) : where;
 }
 
 int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int16_t t, int16_t c,
@@ -72,10 +90,10 @@ int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int1
     uint8_t slot = core::tile_byte(t);
     if (!in_viewport(w, tile, slot, c, r)) return 0;
     if (is_active(&w)) return 1;
-    if (zoomed) return 0;
     int16_t sx = screen_col(w, tile, c), sy = screen_row(w, tile, slot, r);
     bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
     if (on_screen && ownership::answers_for(h)) return owned_cell_destination(h, sx, sy);
+    // Without the map: the walk, under which a zoom covers every other window.
     return k_showslp(h, t, c, r);
 }
 

@@ -11,14 +11,23 @@ namespace ts::render {
 bool in_viewport(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
                  int16_t r) noexcept;
 
-// Where a write of virtual-screen cell (c, r) of tile `t` of window `h` goes, as k_showslp
-// says (0 nowhere, 1 the screen, 2 the block saved under the active window), answered from
-// the ownership map when it answers for the window.
+// Where a write of a cell goes: onto the screen, into the block saved under the active
+// window, or nowhere (0), as k_showslp says; and, where the window that covers the cell
+// leaves it to what lies below (a corner-piece frame, a frame without lines), the cell is
+// recomposed on the screen as well.
+enum CellDestination : int16_t { kToScreen = 1, kToOverlay = 2, kRecompose = 4 };
+
+// Where a write of virtual-screen cell (c, r) of tile `t` of window `h` goes (the
+// CellDestination bits), answered from the ownership map when it answers for the window.
 int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int16_t t, int16_t c,
                          int16_t r) noexcept;
 
 // The same for on-screen cell (sx, sy) of a window the ownership map answers for, which is
 // neither active nor under a zoom, once the cell is known to lie in the viewport.
 int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy) noexcept;
+
+// Whether window `h` draws every cell of its frame rectangle (painter.h covers_its_frame),
+// remembered for the last window asked until the ownership map is marked out of date.
+bool covers_whole_frame(int16_t h) noexcept;
 
 }  // namespace ts::render

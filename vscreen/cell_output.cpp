@@ -7,6 +7,7 @@
 
 #include "core/handles.h"
 #include "core/report.h"
+#include "render/compositor.h"
 #include "render/ownership.h"
 #include "render/tile_mapping.h"
 #include "render/visibility.h"
@@ -15,8 +16,9 @@ namespace ts::vscreen {
 
 namespace {
 
-constexpr int16_t kToScreen = 1;
-constexpr int16_t kToOverlay = 2;
+using render::kRecompose;
+using render::kToOverlay;
+using render::kToScreen;
 
 // Writes a cell into the saved block at screen position (sx, sy), when it lies inside it.
 void put_in_overlay(int16_t sx, int16_t sy, const uint8_t *cell) noexcept {
@@ -63,6 +65,7 @@ void send_owned_cells(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t
                       int16_t r, int16_t count, const uint8_t *cells) noexcept {
     int16_t sy = render::screen_row(w, tile, t, r);
     int run_start = -1;
+    int16_t recompose_from = 0, recompose_to = -1;  // screen columns left to the compositor
     auto send_run = [&](int end) {
         if (run_start < 0) return;
         k_scrmemcpy(cells + run_start * 2, curr_scr,
@@ -79,14 +82,20 @@ void send_owned_cells(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t
             where = on_screen ? render::owned_cell_destination(h, sx, sy)
                               : k_showslp(h, t, col, r);
         }
-        if (where == kToScreen) {
+        if (where & kToOverlay) put_in_overlay(sx, sy, cells + i * 2);
+        if (where & kToScreen) {
             if (run_start < 0) run_start = i;
             continue;
         }
         send_run(i);
-        if (where == kToOverlay) put_in_overlay(sx, sy, cells + i * 2);
+        if (where & kRecompose) {
+            if (recompose_to < recompose_from) recompose_from = sx;
+            recompose_to = sx;
+        }
     }
     send_run(count);
+    if (recompose_to >= recompose_from)
+        render::repaint({recompose_from, sy, recompose_to, sy}, render::Change::contents);
 }
 
 // Shows a run on row r of a tile of a window the ownership map answers for: nothing when
@@ -96,7 +105,9 @@ void show_owned_run(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t t
                     int16_t r, int16_t count, const uint8_t *cells) noexcept {
     const wdw_rec *active = core::active_window();
     core::Rect frame = core::frame_rect(w);
-    if (active && core::tile_band(w, tile).inside(core::frame_rect(*active))) return;
+    if (active && !active->hidden && core::tile_band(w, tile).inside(core::frame_rect(*active)) &&
+        render::covers_whole_frame(active_wdw))
+        return;
     if (render::ownership::owns_whole_frame(h) &&
         (!active || frame.apart(core::frame_rect(*active)))) {
         send_visible_run(w, tile, t, c, r, count, cells);
@@ -107,6 +118,25 @@ void show_owned_run(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t t
 
 }  // namespace
 
+// Shows `count` cells stored at (c, r) and on along row r of the virtual screen.
+void show_row_piece(int16_t h, int16_t t, const wdw_rec &w, const tile_rec &tile, int16_t c,
+                    int16_t r, int16_t count, const uint8_t *cells) noexcept {
+    uint8_t slot = core::tile_byte(t);
+    if (r < tile.view_row || r >= tile.view_row + render::view_rows(w, tile, slot)) return;
+    bool active = &w == core::active_window();
+    if (!active && render::ownership::answers_for(h)) {
+        show_owned_run(h, w, tile, slot, c, r, count, cells);
+        return;
+    }
+    if (k_coveredt(h, t)) return;
+    if (k_showst(h, t) == 1) {
+        send_visible_run(w, tile, slot, c, r, count, cells);
+        return;
+    }
+    for (int16_t i = 0; i < count; ++i)
+        show_cell(h, t, static_cast<int16_t>(c + i), r, cells + i * 2);
+}
+
 void show_cell(int16_t h, int16_t t, int16_t c, int16_t r, const uint8_t *cell) noexcept {
     const wdw_rec *w = core::window_at(h);
     const tile_rec *tile = core::tile_at(w, t);
@@ -115,8 +145,9 @@ void show_cell(int16_t h, int16_t t, int16_t c, int16_t r, const uint8_t *cell) 
     if (where == 0) return;
     int16_t sx = render::screen_col(*w, *tile, c);
     int16_t sy = render::screen_row(*w, *tile, core::tile_byte(t), r);
-    if (where == kToScreen) k_scrmemcpy(cell, curr_scr, sx, sy, 2);
-    else if (where == kToOverlay) put_in_overlay(sx, sy, cell);
+    if (where & kToScreen) k_scrmemcpy(cell, curr_scr, sx, sy, 2);
+    if (where & kToOverlay) put_in_overlay(sx, sy, cell);
+    if (where & kRecompose) render::repaint({sx, sy, sx, sy}, render::Change::contents);
 }
 
 int16_t put_cells(int16_t h, int16_t t, int16_t c, int16_t r, int16_t count,
@@ -128,21 +159,19 @@ int16_t put_cells(int16_t h, int16_t t, int16_t c, int16_t r, int16_t count,
     if (!cells) return core::fail(TS_NULL_POINTER, kPutsIndex);
     if (count <= 0 || !tile->vs) return 0;
     store_run(*tile, c, r, count, cells);
-    if (w->hidden || tile->closed) return 0;
-    uint8_t slot = core::tile_byte(t);
-    if (r < tile->view_row || r >= tile->view_row + render::view_rows(*w, *tile, slot)) return 0;
-    bool active = w == core::active_window();
-    if (!active && !zoomed && render::ownership::answers_for(h)) {
-        show_owned_run(h, *w, *tile, slot, c, r, count, cells);
-        return 0;
+    if (w->hidden || tile->closed || tile->vs_cols <= 0) return 0;
+    // A run that goes on past the end of a virtual-screen row is shown row by row, each
+    // piece where it was stored.
+    long cols = tile->vs_cols, total = cols * tile->vs_rows;
+    long start = (static_cast<long>(r) - 1) * cols + (c - 1);
+    long from = std::max(start, 0L), end = std::min(start + count, total);
+    while (from < end) {
+        long row_end = std::min(end, (from / cols + 1) * cols);
+        show_row_piece(h, t, *w, *tile, static_cast<int16_t>(from % cols + 1),
+                       static_cast<int16_t>(from / cols + 1),
+                       static_cast<int16_t>(row_end - from), cells + (from - start) * 2);
+        from = row_end;
     }
-    if (k_coveredt(h, t)) return 0;
-    if (k_showst(h, t) == 1) {
-        send_visible_run(*w, *tile, slot, c, r, count, cells);
-        return 0;
-    }
-    for (int16_t i = 0; i < count; ++i)
-        show_cell(h, t, static_cast<int16_t>(c + i), r, cells + i * 2);
     return 0;
 }
 

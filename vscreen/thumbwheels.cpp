@@ -95,8 +95,9 @@ int16_t wn_togthumb(int16_t w, int16_t t, int16_t flags) {
     uint8_t before = tile->thumbwheels;
     tile->thumbwheels = static_cast<uint8_t>(flags & 0xFF);
     // Drawing the bars again draws the thumbwheels still on; a track turned off needs the
-    // frame it covered drawn again.
-    if (w == active_wdw && !vs::turns_a_track_off(before, tile->thumbwheels))
+    // frame it covered drawn again, and a hidden window or a closed tile shows no bars.
+    bool shown = !win->hidden && !tile->closed;
+    if (w == active_wdw && shown && !vs::turns_a_track_off(before, tile->thumbwheels))
         k_drawscrollbars(w, t);
     else
         k_updatescr(w, 0, 0, 0, 0, 0, 0);

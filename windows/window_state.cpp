@@ -4,7 +4,9 @@
 #include "core/api.h"
 #include "arrange/zoom.h"
 #include "core/handles.h"
+#include "core/rect.h"
 #include "core/report.h"
+#include "render/compositor.h"
 #include "render/ownership.h"
 #include "windows/display_list.h"
 #include "windows/vscreen_alloc.h"
@@ -29,7 +31,10 @@ void deactivate_for_open() noexcept {
     if (!w) return;
     w->attr = inactive_attr;
     if (old != last_wdw) {
-        k_updatescr(old, 0, 0, 0, 0, 0, 0);
+        // It was drawn on top as the active window; where windows above it in the list now
+        // cover it whole, it must be recomposed under them, not left drawn.
+        if (k_coveredw(old)) ts::render::repaint(core::frame_rect(*w), ts::render::Change::layout);
+        else k_updatescr(old, 0, 0, 0, 0, 0, 0);
         return;
     }
     // It was the top window: redraw it in place and drop the picture saved under it.

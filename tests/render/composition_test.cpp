@@ -294,6 +294,59 @@ void name_removed_from_a_corner_framed_window() {
     wn_namew(a, nullptr);
 }
 
+// The active window's corner-piece frame leaves most of its frame cells to the window
+// below: output there shows, although the saved block under the active window takes it too.
+void output_under_a_corner_framed_active_window() {
+    // Below: interior columns 6..65, rows 4..13; top: its right frame column is 51.
+    int16_t below = window_with_text(10, 60, 5, 3, 10, 60, 5, "below", nullptr, 'b');
+    wn_openw(below);
+    wn_openw(window_with_text(10, 20, 30, 3, 10, 20, 1, "top", nullptr, 't'));
+    vs_puts(below, 0, 40, 1, 20, 14, 0, "under the top frame!");
+    vs_putc(below, 0, 46, 5, 14, 0, '#');
+}
+
+// A hidden active window covers nothing: a window inside its rectangle still shows changes.
+void tile_cleared_under_a_hidden_active_window() {
+    int16_t small = window_with_text(4, 10, 10, 5, 4, 10, 5, "small", nullptr, 's');
+    int16_t big = window_with_text(15, 60, 2, 2, 15, 60, 5, "big", nullptr, 'g');
+    wn_openw(small);
+    wn_openw(big);
+    wn_hidew(small);  // pass activity around so that the big one ends hidden but active
+    wn_hidew(small);
+    wn_actw(big);
+    wn_hidew(big);
+    active_wdw = big;  // as a lone hidden window keeps it
+    vs_clrvs(small, 0, 6, 2);
+}
+
+// The active window drawn on top from the middle of the list: once another window is opened
+// it goes back under the windows that follow it in the list.
+void activity_taken_from_a_window_in_the_middle_of_the_list() {
+    int16_t a = window_with_text(4, 8, 28, 6, 4, 8, 5, "a", nullptr, 'a');
+    int16_t cover = window_with_text(16, 30, 15, 4, 16, 30, 1, "cover", nullptr, 'c');
+    int16_t next = window_with_text(3, 8, 60, 15, 3, 8, 5, "next", nullptr, 'n');
+    wn_openw(a);
+    wn_openw(cover);
+    wn_actw(a);
+    wn_openw(next);
+}
+
+// A window whose rectangle equals the active window's, which has a corner-piece frame.
+void colour_changed_under_a_corner_framed_active_window() {
+    int16_t under = window_with_text(2, 35, 1, 9, 2, 35, 1, "under", nullptr, 'u');
+    int16_t over = window_with_text(2, 35, 1, 9, 2, 35, 4, "over", nullptr, 'o');
+    wn_openw(under);
+    wn_openw(over);
+    wn_openw(window_with_text(3, 8, 60, 15, 3, 8, 5, "other", nullptr, 'x'));
+    wn_actw(over);
+    wn_chgcolor(under, 12, 0);
+}
+
+// A box of negative size: k_drawbox counts it unsigned, so no saved block can hold it.
+void flybox_of_a_negative_size() {
+    wn_flybox(1, 6, -3, -3, 1, 6, -3, -3, 1, 0, box1, 15, 12);
+}
+
 TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
     const WrongPicture cases[] = {
         {"wn_createw(30,100,1,1,1,1,10,40,0,5,\"A\",NULL); wn_openw; wn_createt(w,\"B\",100,30,1,1); "
@@ -315,6 +368,14 @@ TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
         {"wn_movetwrel on a closed tile", thumbwheel_moved_on_a_closed_tile},
         {"wn_delt of the second tile of a window of frame type 6", tile_deleted_in_a_window_without_frame_lines},
         {"wn_namew(a, NULL) of a window of frame type 2", name_removed_from_a_corner_framed_window},
+        {"vs_puts and vs_putc under an active window of frame type 1",
+         output_under_a_corner_framed_active_window},
+        {"vs_clrvs of a window inside a hidden active window", tile_cleared_under_a_hidden_active_window},
+        {"wn_openw while the active window stands in the middle of the list",
+         activity_taken_from_a_window_in_the_middle_of_the_list},
+        {"wn_chgcolor of a window under an active window of frame type 4",
+         colour_changed_under_a_corner_framed_active_window},
+        {"wn_flybox from a box of -3 x -3 interior cells", flybox_of_a_negative_size},
     };
     for (const WrongPicture &c : cases) {
         SCOPED_TRACE(c.calls);

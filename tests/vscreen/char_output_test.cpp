@@ -566,17 +566,16 @@ TEST_F(CharOutput, PutsOnARowOutsideTheViewportChangesOnlyTheVirtualScreen) {
     }
 }
 
-TEST_F(CharOutput, ARunPastTheEndOfItsRowContinuesOnTheNextRowAndShowsAtTheNextRedraw) {
+TEST_F(CharOutput, ARunPastTheEndOfItsRowContinuesOnTheNextRowAndShowsThereAtOnce) {
     // 20 x 3 virtual screen wholly shown at columns 11..30, rows 6..8.
     int16_t a = open_window(3, 20, 10, 5, 1, 1, 3, 20);
     EXPECT_EQ(0, vs_puts(a, 0, 18, 1, 6, 7, 0, "abcdef"));
     EXPECT_EQ("abc", vs_text(tile_of(a, 0), 1, 18, 20));
     EXPECT_EQ("def", vs_text(tile_of(a, 0), 2, 1, 3));
     EXPECT_EQ("abc", shown(6, 28, 30));
-    EXPECT_EQ("...", shown(7, 11, 13));  // not yet on the screen
+    EXPECT_EQ("def", shown(7, 11, 13));  // where it was stored
     EXPECT_NE(' ', screen_char(31, 6));  // the frame after the run is intact
-    EXPECT_EQ(0, wn_updatet(a, 0));
-    EXPECT_EQ("def", shown(7, 11, 13));
+    EXPECT_NE(' ', screen_char(10, 7));  // and before the next row
 }
 
 TEST_F(CharOutput, PutsNeverWritesOutsideTheVirtualScreen) {
