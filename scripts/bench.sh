@@ -48,19 +48,23 @@ splice() {
     echo "bench.sh: $doc needs one line $open and one line $close" >&2
     exit 1
   fi
-  awk -v open="$open" -v close="$close" -v file="$file" '
-    $0 == open { print; while ((getline line < file) > 0) print line; skipping = 1; next }
-    $0 == close { skipping = 0 }
+  awk -v first="$open" -v last="$close" -v file="$file" '
+    $0 == first { print; while ((getline line < file) > 0) print line; skipping = 1; next }
+    $0 == last { skipping = 0 }
     !skipping { print }
-  ' "$doc" >"$doc.new"
-  mv "$doc.new" "$doc"
+  ' "$doc" >"$tables/performance.md.new"
+  mv "$tables/performance.md.new" "$doc"
 }
 
 # Google Benchmark's CSV of the document benchmark as a Markdown table.
 document_table() {
   awk -F, '
     function unquote(s) { gsub(/"/, "", s); return s }
-    function or_dash(s) { return s == "" ? "—" : s }
+    function grouped(v,   digits, out) {
+      digits = sprintf("%.0f", v); out = ""
+      while (length(digits) > 3) { out = " " substr(digits, length(digits) - 2) out; digits = substr(digits, 1, length(digits) - 3) }
+      return digits out
+    }
     NR == 1 { for (i = 1; i <= NF; ++i) column[unquote($i)] = i; next }
     NR == 2 {
       print "| Benchmark | CPU time | Throughput | Index | Lines indexed | Peak memory |"
@@ -77,7 +81,7 @@ document_table() {
       rate = rate == "" ? "—" : sprintf("%.2f GiB/s", rate / 1073741824)
       kib = $column["index_KiB"]; lines = $column["lines"]; rss = $column["peak_rss_MiB"]
       printf "| `%s` | %s | %s | %s | %s | %s |\n", name, time, rate,
-             kib == "" ? "—" : kib " KiB", or_dash(lines), rss == "" ? "—" : sprintf("%.1f MiB", rss)
+             kib == "" ? "—" : grouped(kib) " KiB", (lines == "" ? "—" : lines + 0 >= 1000000 ? sprintf("%.1f million", lines / 1e6) : grouped(lines)), rss == "" ? "—" : sprintf("%.1f MiB", rss)
     }
   '
 }
