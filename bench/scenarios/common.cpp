@@ -3,8 +3,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "scenarios.h"
 
@@ -81,6 +84,28 @@ void Recorder::end() noexcept { cpu_ns = cpu_now() - cpu_ns; }
 extern "C" __attribute__((noinline)) void bench_measured_region(Work work, void *context) {
     work(context);
     asm volatile("" ::: "memory");
+}
+
+int run_child(Side side, Scenario s, bool utf8, int data_fd, int report_fd, bool record) {
+    setenv("LC_ALL", utf8 ? "C.UTF-8" : "C", 1);
+    std::setlocale(LC_ALL, "");
+    auto rec = std::make_unique<Recorder>();
+    rec->fd = data_fd;
+    rec->record = record;
+    side(s, utf8, *rec);
+    auto size = static_cast<ssize_t>(sizeof *rec);
+    return write(report_fd, rec.get(), sizeof *rec) == size ? 0 : 1;
+}
+
+int child_main(int argc, char **argv, Side side) {
+    if (argc != 8 || std::strcmp(argv[1], "--child") != 0) {
+        std::fprintf(stderr, "usage: %s --child LIB SCENARIO UTF8 DATA_FD REPORT_FD RECORD\n", argv[0]);
+        return 2;
+    }
+    int scenario = std::atoi(argv[3]);
+    if (scenario < 0 || scenario >= kScenarios) return 2;
+    return run_child(side, static_cast<Scenario>(scenario), std::atoi(argv[4]) != 0,
+                     std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]) != 0);
 }
 
 }  // namespace bench

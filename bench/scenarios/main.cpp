@@ -5,8 +5,11 @@
 // final screens against each other and against the picture the scenario should show.
 //
 //   tessella-scenarios [--mode utf8|acs|both] [--quick] [--no-callgrind] [--svg FILE]
+//                      [--goals FILE]
 //
-// --quick checks the pictures only (no callgrind, no cell counts): the CI run.
+// The table goes to standard output, the goals' verdicts to the --goals file. --quick
+// checks the pictures only (no callgrind, no cell counts): the CI run. The ncurses side runs
+// in the child programs built beside this one (see program_of).
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/callgrind.h"
 #include "picture.h"
 #include "report.h"
 #include "scenarios.h"
@@ -29,13 +33,7 @@ namespace bench {
 
 namespace {
 
-enum Library : int { kTessella = 0, kNcurses = 1 };
 constexpr const char *kLibraryNames[2] = {"tessella", "ncurses"};
-
-void set_locale(bool utf8) {
-    setenv("LC_ALL", utf8 ? "C.UTF-8" : "C", 1);
-    std::setlocale(LC_ALL, "");
-}
 
 std::string read_all(int fd) {
     std::string bytes;
@@ -46,18 +44,18 @@ std::string read_all(int fd) {
     return bytes;
 }
 
-// The child's part: run one library's scenario and leave the recorder in `report_fd`.
-int child(Library lib, Scenario s, bool utf8, int data_fd, int report_fd, bool record) {
-    set_locale(utf8);
-    auto rec = std::make_unique<Recorder>();
-    rec->fd = data_fd;
-    rec->record = record;
-    if (lib == kTessella)
-        run_tessella(s, utf8, *rec);
-    else
-        run_ncurses(s, utf8, *rec);
-    if (write(report_fd, rec.get(), sizeof *rec) != static_cast<ssize_t>(sizeof *rec)) return 1;
-    return 0;
+// The program that runs a library's side: this one for Tessella; for ncurses the child
+// program built against the library of the mode, ncursesw for UTF-8, the narrow ncurses
+// (cheaper in the C locale) for the alternate character set.
+std::string program_of(Library lib, bool utf8) {
+    if (lib == kTessella) return self_path();
+    return self_directory() + (utf8 ? "/tessella-scenarios-ncursesw" : "/tessella-scenarios-ncurses");
+}
+
+// The arguments of a child run (see child_main).
+std::vector<std::string> child_args(Library lib, Scenario s, bool utf8, int data, int report, bool record) {
+    return {"--child", std::to_string(lib), std::to_string(static_cast<int>(s)), utf8 ? "1" : "0",
+            std::to_string(data), std::to_string(report), record ? "1" : "0"};
 }
 
 bool wait_ok(pid_t pid) {
@@ -71,12 +69,22 @@ struct Run {
     std::unique_ptr<Recorder> rec = std::make_unique<Recorder>();
 };
 
-// One native run in a forked child.
+// One native run in a child process: a fork of this program for Tessella, the ncurses
+// child program for ncurses.
 Run run_native(Library lib, Scenario s, bool utf8) {
     Run run;
     int data = memfd_create("scenario-output", 0), report = memfd_create("scenario-report", 0);
+    std::string program = program_of(lib, utf8);
+    std::vector<std::string> args = child_args(lib, s, utf8, data, report, true);
     pid_t pid = fork();
-    if (pid == 0) _exit(child(lib, s, utf8, data, report, true));
+    if (pid == 0) {
+        if (lib == kTessella) _exit(run_child(run_tessella, s, utf8, data, report, true));
+        std::vector<char *> argv = {program.data()};
+        for (std::string &a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
     run.ok = wait_ok(pid);
     run.stream = read_all(data);
     std::string r = read_all(report);
@@ -90,41 +98,19 @@ Run run_native(Library lib, Scenario s, bool utf8) {
 // The instructions of the measured part, counted by callgrind in a child run under it; -1
 // when valgrind is not there or failed.
 long run_callgrind(Library lib, Scenario s, bool utf8) {
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
-    char out[] = "/tmp/tessella-callgrind-XXXXXX";
-    int out_fd = mkstemp(out);
-    if (out_fd < 0) return -1;
-    close(out_fd);
     int data = memfd_create("scenario-output", 0), report = memfd_create("scenario-report", 0);
-    std::string out_arg = std::string("--callgrind-out-file=") + out;
-    std::string args[] = {"valgrind", "--tool=callgrind", "--quiet", "--collect-atstart=no",
-                          "--toggle-collect=bench_measured_region", out_arg, self, "--child",
-                          std::to_string(lib), std::to_string(static_cast<int>(s)),
-                          utf8 ? "1" : "0", std::to_string(data), std::to_string(report), "0"};
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char *> argv;
-        for (std::string &a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp("valgrind", argv.data());
-        _exit(127);
-    }
-    bool ok = wait_ok(pid);
+    long instructions = callgrind_instructions(program_of(lib, utf8),
+                                               child_args(lib, s, utf8, data, report, false),
+                                               "bench_measured_region");
     close(data);
     close(report);
-    long instructions = -1;
-    std::ifstream in(out);
-    for (std::string line; ok && std::getline(in, line);)
-        if (line.rfind("summary: ", 0) == 0) instructions = std::atol(line.c_str() + 9);
-    std::remove(out);
     return instructions;
 }
 
 struct Options {
     bool modes[2] = {true, true};  // UTF-8, alternate character set
     bool quick = false, callgrind = true;
-    std::string svg;
+    std::string svg, goals;
 };
 
 Options parse(int argc, char **argv) {
@@ -134,12 +120,13 @@ Options parse(int argc, char **argv) {
         if (a == "--quick") o.quick = true, o.callgrind = false;
         else if (a == "--no-callgrind") o.callgrind = false;
         else if (a == "--svg" && i + 1 < argc) o.svg = argv[++i];
+        else if (a == "--goals" && i + 1 < argc) o.goals = argv[++i];
         else if (a == "--mode" && i + 1 < argc) {
             std::string m = argv[++i];
             o.modes[0] = m != "acs";
             o.modes[1] = m != "utf8";
         } else {
-            std::fprintf(stderr, "usage: %s [--mode utf8|acs|both] [--quick] [--no-callgrind] [--svg FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--mode utf8|acs|both] [--quick] [--no-callgrind] [--svg FILE] [--goals FILE]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -167,10 +154,7 @@ int dump(char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 8 && std::strcmp(argv[1], "--child") == 0)
-        return child(static_cast<Library>(std::atoi(argv[2])), static_cast<Scenario>(std::atoi(argv[3])),
-                     std::atoi(argv[4]) != 0, std::atoi(argv[5]), std::atoi(argv[6]),
-                     std::atoi(argv[7]) != 0);
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return child_main(argc, argv, run_tessella);
     if (argc == 6 && std::strcmp(argv[1], "--dump") == 0) return dump(argv);
     Options o = parse(argc, argv);
     std::vector<Row> rows;
@@ -217,6 +201,12 @@ int main(int argc, char **argv) {
     }
     print_table(stdout, rows);
     if (!o.svg.empty()) write_svg(o.svg, rows);
+    if (!o.goals.empty()) {
+        FILE *g = std::fopen(o.goals.c_str(), "w");
+        if (!g) return 1;
+        print_goals(g, rows);
+        std::fclose(g);
+    }
     return pictures_ok ? 0 : 1;
 }
 

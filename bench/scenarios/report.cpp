@@ -69,6 +69,85 @@ void print_table(FILE *out, const std::vector<Row> &rows) {
     }
 }
 
+namespace {
+
+struct Goal {
+    const char *what;
+    double limit;
+    long Figures::*figure;
+};
+
+std::string fixed3(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// "S3 raise (UTF-8 0.465, ACS 0.322)" for each scenario in `names`, joined with commas.
+std::string list_scenarios(const std::vector<int> &scenarios, const std::vector<Row> &rows,
+                           const Goal &g, bool with_figures) {
+    std::string text;
+    for (size_t k = 0; k < scenarios.size(); ++k) {
+        if (k) text += k + 1 == scenarios.size() ? " and " : ", ";
+        text += kScenarioNames[scenarios[k]];
+        if (!with_figures) continue;
+        std::string figures;
+        for (const Row &r : rows) {
+            if (r.scenario != scenarios[k]) continue;
+            double v = ratio(r.lib[0].*g.figure, r.lib[1].*g.figure);
+            figures += (figures.empty() ? "" : ", ") + std::string(mode_name(r.utf8)) + " " +
+                       (v < 0 ? "n/a" : fixed3(v));
+        }
+        text += " (" + figures + ")";
+    }
+    return text;
+}
+
+void print_goal(FILE *out, const std::vector<Row> &rows, const Goal &g) {
+    std::vector<int> met, missed, unmeasured;
+    double low = 1e9, high = -1;
+    for (int s = 0; s < kScenarios; ++s) {
+        bool any = false, all_met = true, measured = true;
+        for (const Row &r : rows) {
+            if (r.scenario != s) continue;
+            any = true;
+            double v = ratio(r.lib[0].*g.figure, r.lib[1].*g.figure);
+            if (v < 0) measured = false;
+            else if (v > g.limit) all_met = false;
+        }
+        if (!any) continue;
+        if (!measured) unmeasured.push_back(s);
+        else if (!all_met) missed.push_back(s);
+        else met.push_back(s);
+        if (!measured || !all_met) continue;
+        for (const Row &r : rows)
+            if (r.scenario == s) {
+                double v = ratio(r.lib[0].*g.figure, r.lib[1].*g.figure);
+                low = std::min(low, v), high = std::max(high, v);
+            }
+    }
+    std::fprintf(out, "- **%s: %s**", g.what, missed.empty() && unmeasured.empty() ? "met" : "not met");
+    std::string range = high < 0 ? "" : " (" + fixed3(low) + " to " + fixed3(high) + ")";
+    if (!missed.empty()) std::fprintf(out, " on %s", list_scenarios(missed, rows, g, true).c_str());
+    if (!unmeasured.empty())
+        std::fprintf(out, "%s not measured on %s", missed.empty() ? "" : ";",
+                     list_scenarios(unmeasured, rows, g, false).c_str());
+    if (!met.empty())
+        std::fprintf(out, "%s %s%s", missed.empty() && unmeasured.empty() ? "" : "; met on",
+                     missed.empty() && unmeasured.empty() ? "on every scenario in every mode run"
+                                                         : list_scenarios(met, rows, g, false).c_str(),
+                     range.c_str());
+    std::fprintf(out, ".\n");
+}
+
+}  // namespace
+
+void print_goals(FILE *out, const std::vector<Row> &rows) {
+    print_goal(out, rows, {"Bytes to the terminal, Tessella ≤ ncurses", 1.0, &Figures::bytes});
+    print_goal(out, rows,
+               {"CPU instructions, Tessella ≤ 0.25 × ncurses", 0.25, &Figures::instructions});
+}
+
 void write_svg(const std::string &path, const std::vector<Row> &rows) {
     constexpr int kLeft = 150, kBarWidth = 560, kBar = 9, kGroup = 2 * kBar + 8, kTop = 50;
     double top = 1.25;

@@ -21,6 +21,10 @@ struct Row {
 
 void print_row(FILE *out, const Row &row);
 void print_table(FILE *out, const std::vector<Row> &rows);
+// The goals' verdicts, one Markdown list item per goal: bytes to the terminal at most
+// ncurses', CPU instructions at most a quarter of ncurses'; each "met" or "not met" with the
+// figures behind it.
+void print_goals(FILE *out, const std::vector<Row> &rows);
 // An SVG bar chart of the byte and instruction ratios, Tessella / ncurses.
 void write_svg(const std::string &path, const std::vector<Row> &rows);
 

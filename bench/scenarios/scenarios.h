@@ -78,4 +78,12 @@ extern "C" void bench_measured_region(Work work, void *context);
 void run_tessella(Scenario s, bool utf8, Recorder &recorder) noexcept;
 void run_ncurses(Scenario s, bool utf8, Recorder &recorder) noexcept;
 
+// A child run: sets the locale of the mode (C.UTF-8 or C), runs one library's side with a
+// recorder writing to `data_fd`, and leaves the recorder in `report_fd`. 0 when it went well.
+enum Library : int { kTessella = 0, kNcurses = 1 };
+using Side = void (*)(Scenario s, bool utf8, Recorder &recorder) noexcept;
+int run_child(Side side, Scenario s, bool utf8, int data_fd, int report_fd, bool record);
+// The same from the arguments "--child LIB SCENARIO UTF8 DATA_FD REPORT_FD RECORD".
+int child_main(int argc, char **argv, Side side);
+
 }  // namespace bench
