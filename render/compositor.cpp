@@ -191,7 +191,7 @@ void compose_screen(uint8_t *into) noexcept {
 }
 
 void repaint(const Rect &r, Change change) noexcept {
-    if (change == Change::layout) ownership::invalidate();
+    if (change == Change::layout) ownership::changed(r);
     if (!can_wait()) {
         recompose_frozen(r);
         return;
@@ -207,7 +207,6 @@ void repaint_screen(Change change) noexcept {
 }
 
 void repaint_now(const Rect &r) noexcept {
-    ownership::invalidate();
     if (!can_wait()) {
         recompose_frozen(r);
         return;

@@ -9,14 +9,21 @@
 
 #include <cstdint>
 
+#include "core/rect.h"
 #include "tessella.h"
 
 namespace ts::render::ownership {
 
 inline constexpr int16_t kNone = -1;  // the background owns the cell
 
-// The records that decide ownership may have changed.
+// The records that decide ownership may have changed anywhere.
 void invalidate() noexcept;
+
+// They changed over `r` only (a window moved, resized, restacked, hidden or shown there).
+void changed(const core::Rect &r) noexcept;
+
+// Whether the map answers at all (rebuilding what is out of date first).
+bool answers() noexcept;
 
 // Whether the map answers for window `h` (rebuilding it first when out of date): the map
 // could be built, `h` is in the display list and shown, and the list has no loop.

@@ -101,7 +101,9 @@ void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect 
         return;
     }
     if (tile_only && k_showst(h, t) == 1 && !w.hidden) {
-        wn_updatet(h, t);
+        // A viewport wider or taller than its virtual screen leaves cells to what is below.
+        if (covers_its_frame(w)) wn_updatet(h, t);
+        else repaint(r, Change::contents);
         return;
     }
     if (!tile_only && !w.hidden && k_showsw(h) == 1) {

@@ -14,7 +14,7 @@ bool in_display_list(int16_t h, const wdw_rec &w) noexcept {
 }
 
 void unlink_window(int16_t h, wdw_rec &w) noexcept {
-    render::ownership::invalidate();
+    render::ownership::changed(core::frame_rect(w));
     if (first_wdw == h && last_wdw == h) {
         first_wdw = last_wdw = active_wdw = TS_NO_WINDOW;
         // With no window left on the screen the picture saved under the last one is stale.
@@ -32,7 +32,7 @@ void unlink_window(int16_t h, wdw_rec &w) noexcept {
 }
 
 void append_window(int16_t h, wdw_rec &w) noexcept {
-    render::ownership::invalidate();
+    render::ownership::changed(core::frame_rect(w));
     wdw_rec *top = core::window_at(last_wdw);
     if (first_wdw == TS_NO_WINDOW || !top) {
         first_wdw = h;

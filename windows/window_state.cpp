@@ -94,7 +94,7 @@ int16_t wn_openw(int16_t h) {
         return 0;
     }
     w->hidden = 0;
-    ts::render::ownership::invalidate();
+    ts::render::ownership::changed(ts::core::frame_rect(*w));
     // A picture saved under a window that is no longer active is out of date.
     if (overlay) {
         k_freeblk(overlay);

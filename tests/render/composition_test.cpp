@@ -347,6 +347,15 @@ void flybox_of_a_negative_size() {
     wn_flybox(1, 6, -3, -3, 1, 6, -3, -3, 1, 0, box1, 15, 12);
 }
 
+// A frameless window one column wide shows three columns per tile; a tile swapped in with
+// a virtual screen of one column leaves the other two to what lies below.
+void narrow_tile_swapped_into_a_frameless_window() {
+    int16_t a = window_with_text(6, 4, 30, 8, 4, 1, 0, nullptr, nullptr, 'a');
+    wn_openw(a);
+    int16_t t = tile_with_text(a, nullptr, 1, 40, 'n');
+    wn_swapt2(a, 0, t);
+}
+
 TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
     const WrongPicture cases[] = {
         {"wn_createw(30,100,1,1,1,1,10,40,0,5,\"A\",NULL); wn_openw; wn_createt(w,\"B\",100,30,1,1); "
@@ -376,6 +385,8 @@ TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
         {"wn_chgcolor of a window under an active window of frame type 4",
          colour_changed_under_a_corner_framed_active_window},
         {"wn_flybox from a box of -3 x -3 interior cells", flybox_of_a_negative_size},
+        {"wn_swapt2 of a one-column tile into a frameless window one column wide",
+         narrow_tile_swapped_into_a_frameless_window},
     };
     for (const WrongPicture &c : cases) {
         SCOPED_TRACE(c.calls);
