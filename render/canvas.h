@@ -19,9 +19,18 @@ struct Canvas {
     core::Rect clip{1, 1, 0, 0};  // screen cells that may be written; within the canvas
     int16_t drawn_lo = 0, drawn_hi = -1;  // columns written, for a one-row canvas
     uint8_t *drawn = nullptr;  // optional: 1 per column written (indexed col - left)
+    // Optional: only cells whose owner in `owners` (a screen of owner numbers) is `mask`.
+    const int16_t *owners = nullptr;
+    int16_t mask = 0;
 
     bool holds(long col, long row) const noexcept {
-        return col >= clip.left && col <= clip.right && row >= clip.top && row <= clip.bottom;
+        return col >= clip.left && col <= clip.right && row >= clip.top && row <= clip.bottom &&
+               (!owners || owner_of(col, row) == mask);
+    }
+
+    int16_t owner_of(long col, long row) const noexcept {
+        return owners[static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                      static_cast<size_t>(col - 1)];
     }
 
     // One cell at screen (col, row), dropped outside the clip.
@@ -48,7 +57,9 @@ struct Canvas {
             long row_end = std::min(hi, r * width);  // the end of this screen row
             long c_end = c + (row_end - lo) - 1;
             long from = std::max<long>(c, clip.left), to = std::min<long>(c_end, clip.right);
-            if (from <= to) {
+            if (from <= to && owners) {
+                put_owned(r, from, to, src + (lo - start + (from - c)) * 2);
+            } else if (from <= to) {
                 size_t at = (static_cast<size_t>(r - top) * static_cast<size_t>(cols) +
                              static_cast<size_t>(from - left)) * 2;
                 std::memcpy(cells + at, src + (lo - start + (from - c)) * 2,
@@ -76,6 +87,22 @@ struct Canvas {
     }
 
   private:
+    // Cells from..to of screen row r taken from `src`, only where the owner is `mask`, in
+    // runs.
+    void put_owned(long r, long from, long to, const uint8_t *src) noexcept {
+        const int16_t *own = owners + static_cast<size_t>(r - 1) * static_cast<size_t>(physical_columns);
+        for (long col = from; col <= to;) {
+            while (col <= to && own[col - 1] != mask) ++col;
+            long first = col;
+            while (col <= to && own[col - 1] == mask) ++col;
+            if (first == col) continue;
+            size_t at = (static_cast<size_t>(r - top) * static_cast<size_t>(cols) +
+                         static_cast<size_t>(first - left)) * 2;
+            std::memcpy(cells + at, src + (first - from) * 2, static_cast<size_t>(col - first) * 2);
+            mark(first, col - 1);
+        }
+    }
+
     void mark(long from, long to) noexcept {
         if (!drawn) return;
         std::memset(drawn + (from - left), 1, static_cast<size_t>(to - from + 1));

@@ -78,6 +78,23 @@ Canvas block_canvas(blk_rec &block) noexcept {
     return c;
 }
 
+// Set while one flush composes several rectangles: whether every window draws inside its
+// frame, worked out once for all of them.
+bool inside_frames_known = false, inside_frames = false;
+
+// Whether every shown window but the active one draws only inside its frame, so that a
+// cell no window's frame holds shows the background.
+bool every_window_draws_inside_its_frame() noexcept {
+    int guard = TS_MAX_WINDOWS;
+    for (int16_t h = first_wdw; guard-- > 0;) {
+        const wdw_rec *w = core::window_at(h);
+        if (!w) return true;
+        if (h != active_wdw && !w->hidden && !draws_inside_frame(*w)) return false;
+        h = w->next_wdw;
+    }
+    return false;
+}
+
 // What lies under the active window, composed into `overlay` over the rectangles waiting
 // (over all of it when the block is new), as the saving of a recomposition would leave it.
 void compose_overlay(const Rect *rects, int count) noexcept {
@@ -133,6 +150,8 @@ bool overlay_owed = false;
 // Composes the rectangles into alt_scr, with them the saved picture when `with_overlay`,
 // and sends them.
 void compose_and_send(const Rect *rects, int count, bool with_overlay) noexcept {
+    inside_frames = every_window_draws_inside_its_frame();
+    inside_frames_known = true;
     if (with_overlay) {
         if (overlay_owed) composed_overlay = nullptr;  // composed whole
         overlay_owed = false;
@@ -145,24 +164,16 @@ void compose_and_send(const Rect *rects, int count, bool with_overlay) noexcept 
         Canvas c = screen_canvas(alt_scr, rects[i]);
         compose(rects[i], c, true);
     }
+    inside_frames_known = false;
     if (draws_active_tile()) k_dispcur();
     for (int i = 0; i < count; ++i) send_rows(rects[i]);
 }
 
 void flush_hook() noexcept { flush_repaints(true); }
 
-// Installs the flush in the entry guard when the library is loaded.
-[[maybe_unused]] const bool hook_installed = [] {
-    core::outermost_return_hook = flush_hook;
-    return true;
-}();
-
-}  // namespace
-
-void compose(const Rect &r, Canvas &canvas, bool with_active) noexcept {
-    canvas.clip = intersect(canvas.clip, intersect(r, screen_rect()));
+// The background and every shown window but the active one, bottom to top, over the clip.
+void compose_below_by_painting(Canvas &canvas) noexcept {
     const Rect &clip = canvas.clip;
-    if (empty(clip)) return;
     if (screen_buffer) {
         long width = clip.right - clip.left + 1;
         for (long row = clip.top; row <= clip.bottom; ++row) {
@@ -180,6 +191,87 @@ void compose(const Rect &r, Canvas &canvas, bool with_active) noexcept {
             paint_window(canvas, *w);
         h = w->next_wdw;
     }
+}
+
+// The owners met in a clip, each with the rectangle of its cells there.
+struct OwnersMet {
+    static constexpr size_t kBackground = TS_MAX_WINDOWS;  // the slot of ownership::kNone
+    std::array<bool, TS_MAX_WINDOWS + 1> met{};
+    std::array<Rect, TS_MAX_WINDOWS + 1> area{};
+    std::array<int16_t, TS_MAX_WINDOWS + 1> list{};
+    int count = 0;
+};
+
+void note_owners(const Rect &clip, OwnersMet &m) noexcept {
+    const int16_t *owners = ownership::owners();
+    for (int16_t row = clip.top; row <= clip.bottom; ++row) {
+        const int16_t *line = owners + static_cast<size_t>(row - 1) * physical_columns;
+        for (int16_t col = clip.left; col <= clip.right;) {
+            int16_t o = line[col - 1], first = col;
+            while (col <= clip.right && line[col - 1] == o) ++col;  // a run of one owner
+            auto last = static_cast<int16_t>(col - 1);
+            size_t slot = o < 0 ? OwnersMet::kBackground : static_cast<size_t>(o);
+            if (!m.met[slot]) {
+                m.met[slot] = true;
+                m.area[slot] = {first, row, last, row};
+                m.list[static_cast<size_t>(m.count++)] = static_cast<int16_t>(slot);
+                continue;
+            }
+            Rect &a = m.area[slot];
+            a = {std::min(a.left, first), a.top, std::max(a.right, last), row};
+        }
+    }
+}
+
+// What lies under the active window composed from the ownership map: each cell painted by
+// the window that owns it alone, which draws every cell of its frame; false (nothing done)
+// where that does not hold.
+bool compose_below_by_owner(Canvas &canvas) noexcept {
+    if (!screen_buffer || !ownership::answers() || canvas.owners) return false;
+    if (!(inside_frames_known ? inside_frames : every_window_draws_inside_its_frame())) return false;
+    static OwnersMet m;
+    for (int i = 0; i < m.count; ++i) m.met[static_cast<size_t>(m.list[static_cast<size_t>(i)])] = false;
+    m.count = 0;
+    const Rect clip = canvas.clip;
+    note_owners(clip, m);
+    for (int i = 0; i < m.count; ++i) {
+        size_t slot = static_cast<size_t>(m.list[static_cast<size_t>(i)]);
+        if (slot != OwnersMet::kBackground && !covers_its_frame(*wdw[slot])) return false;
+    }
+    canvas.owners = ownership::owners();
+    for (int i = 0; i < m.count; ++i) {
+        size_t slot = static_cast<size_t>(m.list[static_cast<size_t>(i)]);
+        canvas.clip = intersect(clip, m.area[slot]);
+        if (slot == OwnersMet::kBackground) {
+            canvas.mask = ownership::kNone;
+            long width = canvas.clip.right - canvas.clip.left + 1;
+            for (long row = canvas.clip.top; row <= canvas.clip.bottom; ++row) {
+                size_t at = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                             static_cast<size_t>(canvas.clip.left - 1)) * 2;
+                canvas.put_run(canvas.clip.left, row, screen_buffer + at, width);
+            }
+        } else {
+            canvas.mask = static_cast<int16_t>(slot);
+            paint_window(canvas, *wdw[slot]);
+        }
+    }
+    canvas.owners = nullptr;
+    canvas.clip = clip;
+    return true;
+}
+
+// Installs the flush in the entry guard when the library is loaded.
+[[maybe_unused]] const bool hook_installed = [] {
+    core::outermost_return_hook = flush_hook;
+    return true;
+}();
+
+}  // namespace
+
+void compose(const Rect &r, Canvas &canvas, bool with_active) noexcept {
+    canvas.clip = intersect(canvas.clip, intersect(r, screen_rect()));
+    if (empty(canvas.clip)) return;
+    if (!compose_below_by_owner(canvas)) compose_below_by_painting(canvas);
     if (!with_active) return;
     if (const wdw_rec *a = core::active_window(); a && !a->hidden) paint_window(canvas, *a);
 }
@@ -191,7 +283,10 @@ void compose_screen(uint8_t *into) noexcept {
 }
 
 void repaint(const Rect &r, Change change) noexcept {
-    if (change == Change::layout) ownership::changed(r);
+    // Layout changes move owners; a change of contents can come with records changed
+    // directly (a window hidden by hand before its repaint): both are worked out anew.
+    (void)change;
+    ownership::changed(r);
     if (!can_wait()) {
         recompose_frozen(r);
         return;

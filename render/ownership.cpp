@@ -1,7 +1,7 @@
 // The ownership map (ownership.h). A change of layout marks the rectangle it touched; the
-// next use rebuilds only that rectangle: its cells are given, row by row, to the windows
-// from the top of the stack down, each row stopping once every cell has an owner, so that
-// the cost follows the area that changed rather than the number of windows.
+// next use rebuilds only that rectangle, filling each shown window's part of it with the
+// window's handle from the bottom of the stack up, so that the cost follows the area that
+// changed (a fill of a row part per window) rather than the whole screen.
 #include "render/ownership.h"
 
 #include <algorithm>
@@ -16,21 +16,21 @@ namespace ts::render::ownership {
 
 namespace {
 
-constexpr int16_t kUnclaimed = -2;
-
 struct Map {
     bool built = false;             // the cells hold a map of the screen of this size
     bool usable = false;            // the display list could be walked (no loop)
     bool all_dirty = true;
-    core::Rect dirty{1, 1, 0, 0};   // what must be rebuilt, when not all
+    static constexpr int kDirty = 4;
+    std::array<core::Rect, kDirty> dirty{};  // what must be rebuilt, when not all
+    int dirty_count = 0;
     int16_t cols = 0, rows = 0;
-    int16_t first = TS_NO_WINDOW, active = TS_NO_WINDOW;
+    int16_t active = TS_NO_WINDOW;
     core::Rect active_frame{1, 1, 0, 0};
     int16_t *owner = nullptr;       // cols x rows, row-major
     size_t capacity = 0;            // cells `owner` holds
     std::array<bool, TS_MAX_WINDOWS> stacked{};   // met walking the display list
     std::array<int32_t, TS_MAX_WINDOWS> kept{};   // cells each window owns
-    std::array<int16_t, TS_MAX_WINDOWS> order{};  // the windows that own cells, top first
+    std::array<int16_t, TS_MAX_WINDOWS> order{};  // the windows that may own cells, bottom first
     int count = 0;
 };
 
@@ -50,16 +50,20 @@ bool empty(const core::Rect &r) noexcept { return r.right < r.left || r.bottom <
 
 void mark(const core::Rect &r) noexcept {
     if (map.all_dirty || empty(r)) return;
-    if (empty(map.dirty)) {
-        map.dirty = r;
+    for (int i = 0; i < map.dirty_count; ++i)
+        if (r.inside(map.dirty[static_cast<size_t>(i)])) return;
+    if (map.dirty_count < Map::kDirty) {
+        map.dirty[static_cast<size_t>(map.dirty_count++)] = r;
         return;
     }
-    map.dirty = {std::min(map.dirty.left, r.left), std::min(map.dirty.top, r.top),
-                 std::max(map.dirty.right, r.right), std::max(map.dirty.bottom, r.bottom)};
+    // More rectangles than kept apart: the last one grows to hold this one too.
+    core::Rect &d = map.dirty[Map::kDirty - 1];
+    d = {std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
+         std::max(d.bottom, r.bottom)};
 }
 
 // Walks the display list: which windows are in it, and the shown ones but the active one,
-// top first. False for a list that loops.
+// bottom first. False for a list that loops.
 bool walk_the_list() noexcept {
     map.stacked.fill(false);
     map.count = 0;
@@ -75,42 +79,85 @@ bool walk_the_list() noexcept {
     return false;
 }
 
+// A window's part of the area being rebuilt: its rows there and its columns there.
+struct Part {
+    int16_t top, bottom, from, to, h;
+};
+
+// A window's part of one row; false when it has none.
+bool row_part(const Part &p, int row, int16_t *from, int16_t *to) noexcept {
+    if (p.top > row || p.bottom < row) return false;
+    *from = p.from;
+    *to = p.to;
+    return true;
+}
+
+// One row given out going down the stack while what the windows above hold stays one span:
+// each window gets the part of its own outside the span, a window inside it nothing, and
+// the walk ends once the span is the whole row. False (the row half done) when a window's
+// part stands apart from the span.
+bool claim_row_from_the_top(int row, const core::Rect &area, const Part *parts, int count) noexcept {
+    int16_t lo = 0, hi = -1;
+    for (int i = count - 1; i >= 0; --i) {
+        int16_t a, b;
+        if (!row_part(parts[i], row, &a, &b)) continue;
+        int16_t h = parts[i].h;
+        if (hi < lo) {
+            std::fill(&cell(a, row), &cell(b, row) + 1, h);
+            lo = a;
+            hi = b;
+        } else if (b + 1 < lo || a > hi + 1) {
+            return false;
+        } else {
+            if (a < lo) std::fill(&cell(a, row), &cell(lo - 1, row) + 1, h);
+            if (b > hi) std::fill(&cell(hi + 1, row), &cell(b, row) + 1, h);
+            lo = std::min(lo, a);
+            hi = std::max(hi, b);
+        }
+        if (lo <= area.left && hi >= area.right) break;
+    }
+    return true;
+}
+
+// One row the plain way: each window's part filled with its handle, bottom to top, so that
+// the topmost one stays.
+void claim_row_from_the_bottom(int row, const Part *parts, int count) noexcept {
+    for (int i = 0; i < count; ++i) {
+        int16_t a, b;
+        if (row_part(parts[i], row, &a, &b)) std::fill(&cell(a, row), &cell(b, row) + 1, parts[i].h);
+    }
+}
+
 // Gives the cells of `area` (on the screen) to their owners.
 void claim(const core::Rect &area) noexcept {
-    static std::array<int16_t, platform::kMaxScreenSide> left_in_row;
-    long width = area.right - area.left + 1, unclaimed = 0;
+    long width = area.right - area.left + 1;
+    auto row_at = [&](int row) { return &cell(area.left, row); };
     for (int row = area.top; row <= area.bottom; ++row) {
-        for (int col = area.left; col <= area.right; ++col) {
-            int16_t &o = cell(col, row);
-            if (o >= 0) --map.kept[static_cast<size_t>(o)];
-            o = kUnclaimed;
-        }
-        left_in_row[static_cast<size_t>(row - 1)] = static_cast<int16_t>(width);
-        unclaimed += width;
+        int16_t *line = row_at(row);
+        for (long i = 0; i < width; ++i)
+            if (line[i] >= 0) --map.kept[static_cast<size_t>(line[i])];
+        std::fill(line, line + width, kNone);
     }
-    for (int i = map.count - 1; i >= 0 && unclaimed > 0; --i) {
+    // The windows' parts of the area, bottom first, those with none left out.
+    static std::array<Part, TS_MAX_WINDOWS> parts;
+    int count = 0;
+    for (int i = 0; i < map.count; ++i) {
         int16_t h = map.order[static_cast<size_t>(i)];
         core::Rect f = core::frame_rect(*wdw[h]);
-        if (f.right < f.left || f.bottom < f.top) continue;
-        core::Rect part = {std::max(f.left, area.left), std::max(f.top, area.top),
-                           std::min(f.right, area.right), std::min(f.bottom, area.bottom)};
-        if (empty(part)) continue;
-        for (int row = part.top; row <= part.bottom; ++row) {
-            int16_t &left = left_in_row[static_cast<size_t>(row - 1)];
-            if (left == 0) continue;
-            for (int col = part.left; col <= part.right; ++col) {
-                int16_t &o = cell(col, row);
-                if (o != kUnclaimed) continue;
-                o = h;
-                ++map.kept[static_cast<size_t>(h)];
-                --left;
-                --unclaimed;
-            }
-        }
+        if (f.right < f.left || f.bottom < f.top || f.right < area.left || f.left > area.right ||
+            f.bottom < area.top || f.top > area.bottom)
+            continue;
+        parts[static_cast<size_t>(count++)] = {std::max(f.top, area.top), std::min(f.bottom, area.bottom),
+                                               std::max(f.left, area.left), std::min(f.right, area.right), h};
     }
-    for (int row = area.top; unclaimed > 0 && row <= area.bottom; ++row)
-        for (int col = area.left; col <= area.right; ++col)
-            if (cell(col, row) == kUnclaimed) cell(col, row) = kNone;
+    for (int row = area.top; row <= area.bottom; ++row)
+        if (!claim_row_from_the_top(row, area, parts.data(), count))
+            claim_row_from_the_bottom(row, parts.data(), count);
+    for (int row = area.top; row <= area.bottom; ++row) {
+        const int16_t *line = row_at(row);
+        for (long i = 0; i < width; ++i)
+            if (line[i] >= 0) ++map.kept[static_cast<size_t>(line[i])];
+    }
 }
 
 // Takes the cells for a screen of the present size; false when memory runs out.
@@ -134,16 +181,16 @@ bool size_for_screen() noexcept {
 
 // Brings the map up to date with the records.
 void update() noexcept {
-    if (map.cols != physical_columns || map.rows != physical_rows || map.first != first_wdw)
-        map.all_dirty = true;
+    // The list's own changes mark the windows they move (display_list.cpp); a new screen
+    // size starts the map afresh.
+    if (map.cols != physical_columns || map.rows != physical_rows) map.all_dirty = true;
     if (map.active != active_wdw) {
         // The window that was active joins the map, the new one leaves it.
         mark(map.active_frame);
         if (const wdw_rec *a = core::active_window()) mark(core::frame_rect(*a));
     }
     bool whole = map.all_dirty || !map.built;
-    if (!whole && empty(map.dirty) && map.usable) return;
-    map.first = first_wdw;
+    if (!whole && map.dirty_count == 0 && map.usable) return;
     map.active = active_wdw;
     const wdw_rec *a = core::active_window();
     map.active_frame = a ? core::frame_rect(*a) : core::Rect{1, 1, 0, 0};
@@ -152,10 +199,18 @@ void update() noexcept {
         map.built = size_for_screen();
         if (!map.built) map.usable = false;
     }
-    core::Rect area = whole ? core::Rect{1, 1, map.cols, map.rows} : on_screen(map.dirty);
-    if (map.built && map.usable && !empty(area)) claim(area);
+    if (map.built && map.usable) {
+        if (whole) {
+            claim({1, 1, map.cols, map.rows});
+        } else {
+            for (int i = 0; i < map.dirty_count; ++i) {
+                core::Rect area = on_screen(map.dirty[static_cast<size_t>(i)]);
+                if (!empty(area)) claim(area);
+            }
+        }
+    }
     map.all_dirty = !map.usable;
-    map.dirty = {1, 1, 0, 0};
+    map.dirty_count = 0;
 }
 
 }  // namespace
@@ -179,6 +234,8 @@ bool answers() noexcept {
 }
 
 int16_t owner(int16_t col, int16_t row) noexcept { return cell(col, row); }
+
+const int16_t *owners() noexcept { return map.owner; }
 
 bool owns_whole_frame(int16_t h) noexcept {
     const wdw_rec *w = core::window_at(h);

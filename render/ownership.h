@@ -32,6 +32,9 @@ bool answers_for(int16_t h) noexcept;
 // The owner of on-screen cell (col, row), 1-based; only after answers_for gave true.
 int16_t owner(int16_t col, int16_t row) noexcept;
 
+// The owners of every screen cell, row-major; only after answers gave true.
+const int16_t *owners() noexcept;
+
 // Whether window `h` owns every cell of its frame rectangle, which lies on the screen;
 // only after answers_for(h) gave true.
 bool owns_whole_frame(int16_t h) noexcept;
