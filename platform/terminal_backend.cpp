@@ -110,8 +110,14 @@ void handle_events() {
 // Brings the terminal up to date and writes out everything buffered.
 void present_now() {
     handle_events();
-    if (session::is_open()) state.screen.present(output().buffer(), !ansi_method());
-    output().flush();
+    Output &out = output();
+    if (!session::is_open()) {
+        out.flush();
+        return;
+    }
+    Sink sink(out.buffer());
+    state.screen.present(sink, !ansi_method());
+    out.flush(sink);
 }
 
 // The model's size for a session: the terminal's with fit_screen, else 80 (or the columns

@@ -27,10 +27,27 @@ bool write_all(int fd, const char *data, size_t length) noexcept {
     return true;
 }
 
+// One write is the common case; what it leaves goes through write_all.
+void Output::send(const char *data, size_t length) noexcept {
+    ssize_t n = ::write(fd_, data, length);
+    size_t done = n > 0 ? static_cast<size_t>(n) : 0;
+    if (done == length || write_all(fd_, data + done, length - done)) sent_ += length;
+}
+
 void Output::flush() noexcept {
     if (buffer_.empty()) return;
-    if (write_all(fd_, buffer_.data(), buffer_.size())) sent_ += buffer_.size();
+    send(buffer_.data(), buffer_.size());
     buffer_.clear();
+}
+
+void Output::flush(Sink &sink) noexcept {
+    if (!buffer_.empty()) {
+        sink.finish();
+        flush();
+        return;
+    }
+    std::string_view held = sink.take();
+    if (!held.empty()) send(held.data(), held.size());
 }
 
 Output &output() noexcept {
