@@ -95,6 +95,7 @@ void update_session_strings() {
 // A new size is also kept for take_resize and, when the library asked to hear of resizes,
 // queued as the resize key, which ends a wait for a key.
 void handle_events() {
+    if (!session::events_waiting()) return;  // the common case: a load, no exchange
     unsigned events = session::take_events();
     if (!events) return;
     uint16_t cols = 0, rows = 0;

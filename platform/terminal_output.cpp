@@ -50,9 +50,4 @@ void Output::flush(Sink &sink) noexcept {
     if (!held.empty()) send(held.data(), held.size());
 }
 
-Output &output() noexcept {
-    static Output the_output;
-    return the_output;
-}
-
 }  // namespace ts::platform::terminal

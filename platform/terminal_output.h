@@ -130,7 +130,10 @@ class Snippet {
 };
 
 // The backend's one output buffer.
-Output &output() noexcept;
+inline Output &output() noexcept {
+    static Output the_output;
+    return the_output;
+}
 
 // Writes all of `data` to `fd`, retrying after signals, partial writes and a full
 // non-blocking descriptor. Async-signal-safe. False on an error.

@@ -34,26 +34,33 @@ const Caps &interpreter() {
     return caps;
 }
 
-// "00" to "99", for writing two digits at once.
-constexpr struct DigitPairs {
-    char text[200];
-    constexpr DigitPairs() : text() {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = static_cast<char>('0' + i / 10);
-            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+// The decimal forms of 0 up to kMaxScreenSide + 1, which covers every row, column and count
+// of a move: each in four bytes (what follows the digits is zero), with its length.
+constexpr int kDecimals = kMaxScreenSide + 2;
+constexpr struct Decimals {
+    char text[kDecimals][4];
+    uint8_t length[kDecimals];
+    constexpr Decimals() : text(), length() {
+        for (int v = 0; v < kDecimals; ++v) {
+            int n = decimal_length(v);
+            for (int i = n - 1, rest = v; i >= 0; --i, rest /= 10)
+                text[v][i] = static_cast<char>('0' + rest % 10);
+            length[v] = static_cast<uint8_t>(n);
         }
     }
-} kDigitPairs;
+} kDecimal;
+static_assert(kDecimals - 1 < 10000, "four digits at most");
+
+// decimal_length through the table.
+inline int digits(int v) {
+    return static_cast<unsigned>(v) < kDecimals ? kDecimal.length[v] : decimal_length(v);
+}
 
 // Writes `v` in decimal at `at`; returns the end of what it wrote (at most 11 characters).
 inline char *put_number(char *at, int v) {
-    if (static_cast<unsigned>(v) < 10) {  // rows, columns and counts, mostly
-        *at = static_cast<char>('0' + v);
-        return at + 1;
-    }
-    if (static_cast<unsigned>(v) < 100) {
-        std::memcpy(at, kDigitPairs.text + 2 * v, 2);
-        return at + 2;
+    if (static_cast<unsigned>(v) < kDecimals) {  // rows, columns and counts: one store
+        std::memcpy(at, kDecimal.text[v], sizeof kDecimal.text[v]);
+        return at + kDecimal.length[v];
     }
     bool negative = v < 0;
     unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
@@ -424,7 +431,7 @@ void Screen::present(std::string &to, bool with_cells) noexcept {
 
 void Screen::present(Sink &out, bool with_cells) noexcept {
     if (!pending(with_cells)) return;
-    bool wrap = with_cells && (spans_.any() || repaint_) && !sync_begin_.empty();
+    bool wrap = !sync_begin_.empty() && with_cells && (spans_.any() || repaint_);
     if (wrap) out.put(sync_begin_);
     size_t inside = out.size();
     if (with_cells) {
@@ -551,8 +558,8 @@ inline void Screen::send_cell(Sink &out, long cell) noexcept {
         pen_.known = true;
     }
     char *at = out.room(sizeof g.bytes);
-    for (uint8_t i = 0; i < g.length; ++i) *at++ = g.bytes[i];
-    out.advance(at);
+    std::memcpy(at, g.bytes, sizeof g.bytes);
+    out.advance(at + g.length);
     shadow_[static_cast<size_t>(cell)] = cell_value(ch, attr);
     // At the right edge the terminal's cursor waits to wrap: where it stands is uncertain.
     if (++at_col_ >= edge_) at_row_ = at_col_ = -1;
@@ -634,17 +641,17 @@ inline char *put_csi(char *at, int n, char final) {
 inline void Screen::move_ansi(Sink &out, int row, int col) noexcept {
     constexpr int kCsi = 3, kHome = 3;  // ESC [ and the final byte; ESC [ H
     bool home = row == 0 && col == 0;
-    int best = home ? kHome : kCsi + decimal_length(row + 1) + 1 + decimal_length(col + 1);
+    int best = home ? kHome : kCsi + digits(row + 1) + 1 + digits(col + 1);
     int rows = row - at_row_, across = col - at_col_;
     int steps = across < 0 ? -across : across;
     bool relative = false, direct = false;
     if (at_row_ >= 0 && at_col_ >= 0) {
-        int down = rows == 0 ? 0 : kCsi + decimal_length(rows < 0 ? -rows : rows);
+        int down = rows == 0 ? 0 : kCsi + digits(rows < 0 ? -rows : rows);
         if (down < best) {
             int sideways = 0;
             if (across != 0) {
-                int by_return = col == 0 ? 1 : 1 + kCsi + decimal_length(col);
-                int straight = across < 0 && steps <= kBackspaces ? steps : kCsi + decimal_length(steps);
+                int by_return = col == 0 ? 1 : 1 + kCsi + digits(col);
+                int straight = across < 0 && steps <= kBackspaces ? steps : kCsi + digits(steps);
                 direct = straight < by_return;
                 sideways = direct ? straight : by_return;
             }

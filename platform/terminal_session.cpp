@@ -278,9 +278,9 @@ bool size(uint16_t *cols, uint16_t *rows) noexcept {
 
 int wake_fd() noexcept { return wake[0]; }
 
+bool events_waiting() noexcept { return events.load(std::memory_order_relaxed) != 0; }
+
 unsigned take_events() noexcept {
-    // Most calls find nothing: a plain load then, the exchange only when a handler left some.
-    if (events.load(std::memory_order_relaxed) == 0) return 0;
     unsigned taken = events.exchange(0);
     if (taken && wake[0] >= 0) {
         char drain[64];
