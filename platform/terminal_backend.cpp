@@ -94,8 +94,7 @@ void update_session_strings() {
 // around a stop. Either way the terminal is repainted whole.
 // A new size is also kept for take_resize and, when the library asked to hear of resizes,
 // queued as the resize key, which ends a wait for a key.
-void handle_events() {
-    if (!session::events_waiting()) return;  // the common case: a load, no exchange
+void take_events_left() {
     unsigned events = session::take_events();
     if (!events) return;
     uint16_t cols = 0, rows = 0;
@@ -106,6 +105,11 @@ void handle_events() {
     if (!(events & session::kResized)) return;
     state.resized = true;
     if (resize_wakes()) input::queue_resize_key();
+}
+
+// The common case, no event, is one load.
+inline void handle_events() {
+    if (session::events_waiting()) take_events_left();
 }
 
 // Brings the terminal up to date and writes out everything buffered.

@@ -40,14 +40,5 @@ void Output::flush() noexcept {
     buffer_.clear();
 }
 
-void Output::flush(Sink &sink) noexcept {
-    if (!buffer_.empty()) {
-        sink.finish();
-        flush();
-        return;
-    }
-    std::string_view held = sink.take();
-    if (!held.empty()) send(held.data(), held.size());
-}
 
 }  // namespace ts::platform::terminal

@@ -101,6 +101,16 @@ class Sink {
     char buffer_[kRoom];
 };
 
+inline void Output::flush(Sink &sink) noexcept {
+    if (!buffer_.empty()) {
+        sink.finish();
+        flush();
+        return;
+    }
+    std::string_view held = sink.take();
+    if (!held.empty()) send(held.data(), held.size());
+}
+
 // A fixed capability string, put with one store of a word when it is that short.
 class Snippet {
   public:

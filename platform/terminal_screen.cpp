@@ -51,17 +51,11 @@ constexpr struct Decimals {
 } kDecimal;
 static_assert(kDecimals - 1 < 10000, "four digits at most");
 
-// decimal_length through the table.
-inline int digits(int v) {
-    return static_cast<unsigned>(v) < kDecimals ? kDecimal.length[v] : decimal_length(v);
-}
+// Numbers past the table, which no move needs: kept out of line, so that the functions that
+// format moves stay small.
+[[gnu::noinline]] int long_decimal_length(int v) { return decimal_length(v); }
 
-// Writes `v` in decimal at `at`; returns the end of what it wrote (at most 11 characters).
-inline char *put_number(char *at, int v) {
-    if (static_cast<unsigned>(v) < kDecimals) {  // rows, columns and counts: one store
-        std::memcpy(at, kDecimal.text[v], sizeof kDecimal.text[v]);
-        return at + kDecimal.length[v];
-    }
+[[gnu::noinline]] char *put_long_number(char *at, int v) {
     bool negative = v < 0;
     unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
     char reversed[10];
@@ -73,6 +67,18 @@ inline char *put_number(char *at, int v) {
     if (negative) *at++ = '-';
     while (n) *at++ = reversed[--n];
     return at;
+}
+
+// decimal_length through the table.
+inline int digits(int v) {
+    return static_cast<unsigned>(v) < kDecimals ? kDecimal.length[v] : long_decimal_length(v);
+}
+
+// Writes `v` in decimal at `at`; returns the end of what it wrote (at most 11 characters).
+inline char *put_number(char *at, int v) {
+    if (static_cast<unsigned>(v) >= kDecimals) return put_long_number(at, v);
+    std::memcpy(at, kDecimal.text[v], sizeof kDecimal.text[v]);  // one store
+    return at + kDecimal.length[v];
 }
 
 void append_number(std::string &out, int v) {
@@ -432,8 +438,11 @@ void Screen::present(std::string &to, bool with_cells) noexcept {
 void Screen::present(Sink &out, bool with_cells) noexcept {
     if (!pending(with_cells)) return;
     bool wrap = !sync_begin_.empty() && with_cells && (spans_.any() || repaint_);
-    if (wrap) out.put(sync_begin_);
-    size_t inside = out.size();
+    size_t inside = 0;  // where the wrapped bytes begin
+    if (wrap) {
+        out.put(sync_begin_);
+        inside = out.size();
+    }
     if (with_cells) {
         if (repaint_) clear_terminal(out);
         else if (spans_.rows() >= kScrollMinRows) scroll_if_cheaper(out);
@@ -636,56 +645,65 @@ inline char *put_csi(char *at, int n, char final) {
     return at;
 }
 
+// A move by `rows` down (up when negative) then `across` columns right (left when negative):
+// `direct` by cuf, cub or backspaces, else by a carriage return and cuf to column `col`.
+char *put_relative(char *at, int rows, int across, bool direct, int col) {
+    if (rows != 0) at = put_csi(at, rows < 0 ? -rows : rows, rows < 0 ? 'A' : 'B');
+    if (across == 0) return at;
+    if (!direct) {
+        *at++ = '\r';
+        return col > 0 ? put_csi(at, col, 'C') : at;
+    }
+    if (across > 0) return put_csi(at, across, 'C');
+    if (-across > kBackspaces) return put_csi(at, -across, 'D');
+    for (int i = 0; i < -across; ++i) *at++ = '\b';
+    return at;
+}
+
 // move_to's choice on a terminal with ANSI's motions, each length worked out from the
 // digits of its numbers as the general choice works it out from the sequences.
 inline void Screen::move_ansi(Sink &out, int row, int col) noexcept {
-    constexpr int kCsi = 3, kHome = 3;  // ESC [ and the final byte; ESC [ H
-    bool home = row == 0 && col == 0;
-    int best = home ? kHome : kCsi + digits(row + 1) + 1 + digits(col + 1);
-    int rows = row - at_row_, across = col - at_col_;
-    int steps = across < 0 ? -across : across;
-    bool relative = false, direct = false;
-    if (at_row_ >= 0 && at_col_ >= 0) {
-        int down = rows == 0 ? 0 : kCsi + digits(rows < 0 ? -rows : rows);
-        if (down < best) {
-            int sideways = 0;
-            if (across != 0) {
-                int by_return = col == 0 ? 1 : 1 + kCsi + digits(col);
-                int straight = across < 0 && steps <= kBackspaces ? steps : kCsi + digits(steps);
-                direct = straight < by_return;
-                sideways = direct ? straight : by_return;
-            }
-            relative = down + sideways < best;
-        }
-    }
+    constexpr int kCsi = 3;  // ESC [ and the final byte
     char *at = out.room(kMoveRoom);
-    if (!relative && home) {
-        *at++ = '\x1b';
-        *at++ = '[';
-        *at++ = 'H';
-    } else if (!relative) {
-        *at++ = '\x1b';
-        *at++ = '[';
-        at = put_number(at, row + 1);
-        *at++ = ';';
-        at = put_number(at, col + 1);
-        *at++ = 'H';
-    } else {
-        if (rows != 0) at = put_csi(at, rows < 0 ? -rows : rows, rows < 0 ? 'A' : 'B');
-        if (across != 0 && !direct) {
-            *at++ = '\r';
-            if (col > 0) at = put_csi(at, col, 'C');
-        } else if (across > 0) {
-            at = put_csi(at, steps, 'C');
-        } else if (across < 0 && steps <= kBackspaces) {
-            for (int i = 0; i < steps; ++i) *at++ = '\b';
-        } else if (across < 0) {
-            at = put_csi(at, steps, 'D');
-        }
-    }
-    out.advance(at);
+    bool known = at_row_ >= 0 && at_col_ >= 0;
+    int rows = row - at_row_, across = col - at_col_;
     at_row_ = row;
     at_col_ = col;
+    if (row == 0 && col == 0) {
+        // Home takes 3 bytes; a move down or up takes 4 at least, so only a carriage
+        // return on the top row is shorter.
+        if (known && rows == 0) {
+            *at = '\r';
+            out.advance(at + 1);
+            return;
+        }
+        std::memcpy(at, "\x1b[H", 3);
+        out.advance(at + 3);
+        return;
+    }
+    int best = kCsi + digits(row + 1) + 1 + digits(col + 1);
+    int up = rows < 0 ? -rows : rows, steps = across < 0 ? -across : across;
+    int down = rows == 0 ? 0 : kCsi + digits(up);
+    if (known && down < best) {
+        bool direct = false;
+        int sideways = 0;
+        if (across != 0) {
+            int by_return = col == 0 ? 1 : 1 + kCsi + digits(col);
+            int straight = across < 0 && steps <= kBackspaces ? steps : kCsi + digits(steps);
+            direct = straight < by_return;
+            sideways = direct ? straight : by_return;
+        }
+        if (down + sideways < best) {
+            out.advance(put_relative(at, rows, across, direct, col));
+            return;
+        }
+    }
+    std::memcpy(at, "\x1b[", 2);
+    at = put_number(at + 2, row + 1);
+    *at = ';';
+    at = put_number(at + 1, col + 1);
+    *at = 'H';
+    out.advance(at + 1);
 }
 
 // ---- Scrolling ----
