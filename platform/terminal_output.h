@@ -84,7 +84,11 @@ class Sink {
     }
     void finish() noexcept {
         if (at_ == buffer_) return;
-        out_.append(buffer_, static_cast<size_t>(at_ - buffer_));
+        size_t held = static_cast<size_t>(at_ - buffer_);
+        // Room for twice what the string then holds, so that a present a little larger
+        // than the largest before it still finds the room made.
+        if (out_.size() + held > out_.capacity()) out_.reserve(2 * (out_.size() + held));
+        out_.append(buffer_, held);
         at_ = buffer_;
     }
     // The bytes put since the string last took them, handed over: the sink forgets them.
