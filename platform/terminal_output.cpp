@@ -27,6 +27,15 @@ bool write_all(int fd, const char *data, size_t length) noexcept {
     return true;
 }
 
+void Sink::spill() noexcept {
+    size_t held = static_cast<size_t>(at_ - buffer_);
+    // Room for twice what the string then holds, so that a present a little larger than the
+    // largest before it still finds the room made.
+    if (out_.size() + held > out_.capacity()) out_.reserve(2 * (out_.size() + held));
+    out_.append(buffer_, held);
+    at_ = buffer_;
+}
+
 // One write is the common case; what it leaves goes through write_all.
 void Output::send(const char *data, size_t length) noexcept {
     ssize_t n = ::write(fd_, data, length);

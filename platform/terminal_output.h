@@ -83,13 +83,7 @@ class Sink {
         return out_;
     }
     void finish() noexcept {
-        if (at_ == buffer_) return;
-        size_t held = static_cast<size_t>(at_ - buffer_);
-        // Room for twice what the string then holds, so that a present a little larger
-        // than the largest before it still finds the room made.
-        if (out_.size() + held > out_.capacity()) out_.reserve(2 * (out_.size() + held));
-        out_.append(buffer_, held);
-        at_ = buffer_;
+        if (at_ != buffer_) spill();
     }
     // The bytes put since the string last took them, handed over: the sink forgets them.
     std::string_view take() noexcept {
@@ -100,6 +94,7 @@ class Sink {
 
   private:
     static constexpr size_t kShortCopy = 8;
+    void spill() noexcept;  // the bytes held to the string
     std::string &out_;
     char *at_ = buffer_;
     char buffer_[kRoom];
