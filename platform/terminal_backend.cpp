@@ -94,7 +94,7 @@ void update_session_strings() {
 // around a stop. Either way the terminal is repainted whole.
 // A new size is also kept for take_resize and, when the library asked to hear of resizes,
 // queued as the resize key, which ends a wait for a key.
-void handle_events() {
+void take_events_left() {
     unsigned events = session::take_events();
     if (!events) return;
     uint16_t cols = 0, rows = 0;
@@ -107,11 +107,22 @@ void handle_events() {
     if (resize_wakes()) input::queue_resize_key();
 }
 
+// The common case, no event, is one load.
+inline void handle_events() {
+    if (session::events_waiting()) take_events_left();
+}
+
 // Brings the terminal up to date and writes out everything buffered.
 void present_now() {
     handle_events();
-    if (session::is_open()) state.screen.present(output().buffer(), !ansi_method());
-    output().flush();
+    Output &out = output();
+    if (!session::is_open()) {
+        out.flush();
+        return;
+    }
+    Sink sink(out.buffer());
+    state.screen.present(sink, !ansi_method());
+    out.flush(sink);
 }
 
 // The model's size for a session: the terminal's with fit_screen, else 80 (or the columns

@@ -56,8 +56,10 @@ class Palette {
     void build(const Caps &caps) noexcept;
     // Appends what takes the pen from `pen` to attribute `attr`, and updates `pen`.
     void change(std::string &out, Pen &pen, uint8_t attr) const noexcept {
-        if (pen.attr != attr) change_from(out, pen, attr);
+        if (changes(pen, attr)) change_from(out, pen, attr);
     }
+    // Whether change() has anything to append.
+    static bool changes(const Pen &pen, uint8_t attr) noexcept { return pen.attr != attr; }
     // Appends what brings the pen back to the terminal's default colours.
     void reset(std::string &out, Pen &pen) const noexcept;
     // Whether the colours alone show every attribute (no bold standing in for bright

@@ -27,15 +27,27 @@ bool write_all(int fd, const char *data, size_t length) noexcept {
     return true;
 }
 
+void Sink::spill() noexcept {
+    size_t held = static_cast<size_t>(at_ - buffer_);
+    // Room for twice what the string then holds, so that a present a little larger than the
+    // largest before it still finds the room made.
+    if (out_.size() + held > out_.capacity()) out_.reserve(2 * (out_.size() + held));
+    out_.append(buffer_, held);
+    at_ = buffer_;
+}
+
+// One write is the common case; what it leaves goes through write_all.
+void Output::send(const char *data, size_t length) noexcept {
+    ssize_t n = ::write(fd_, data, length);
+    size_t done = n > 0 ? static_cast<size_t>(n) : 0;
+    if (done == length || write_all(fd_, data + done, length - done)) sent_ += length;
+}
+
 void Output::flush() noexcept {
     if (buffer_.empty()) return;
-    if (write_all(fd_, buffer_.data(), buffer_.size())) sent_ += buffer_.size();
+    send(buffer_.data(), buffer_.size());
     buffer_.clear();
 }
 
-Output &output() noexcept {
-    static Output the_output;
-    return the_output;
-}
 
 }  // namespace ts::platform::terminal

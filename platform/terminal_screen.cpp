@@ -18,6 +18,7 @@ constexpr uint8_t kBlankChar = 0x20;
 constexpr uint8_t kBlankAttr = 0x07;
 constexpr uint16_t kBridge = 3;  // unchanged cells rewritten rather than jumped over
 constexpr int kBackspaces = 4;   // longest leftward move made of single steps
+constexpr size_t kMoveRoom = 32;  // the bytes of the longest ANSI move, and more
 constexpr int16_t kHidden = -1;
 constexpr int kProbe[2] = {101, 202};  // numbers a capability is compiled with
 constexpr int kScrollMinRows = 3;      // changed rows below which no scrolling is looked for
@@ -33,13 +34,28 @@ const Caps &interpreter() {
     return caps;
 }
 
-// Writes `v` in decimal at `at`; returns the end of what it wrote (at most 11 characters).
-char *put_number(char *at, int v) {
-    if (v >= 0 && v < 100) {  // rows and columns, mostly
-        if (v >= 10) *at++ = static_cast<char>('0' + v / 10);
-        *at++ = static_cast<char>('0' + v % 10);
-        return at;
+// The decimal forms of 0 up to kMaxScreenSide + 1, which covers every row, column and count
+// of a move: each in four bytes (what follows the digits is zero), with its length.
+constexpr int kDecimals = kMaxScreenSide + 2;
+constexpr struct Decimals {
+    char text[kDecimals][4];
+    uint8_t length[kDecimals];
+    constexpr Decimals() : text(), length() {
+        for (int v = 0; v < kDecimals; ++v) {
+            int n = decimal_length(v);
+            for (int i = n - 1, rest = v; i >= 0; --i, rest /= 10)
+                text[v][i] = static_cast<char>('0' + rest % 10);
+            length[v] = static_cast<uint8_t>(n);
+        }
     }
+} kDecimal;
+static_assert(kDecimals - 1 < 10000, "four digits at most");
+
+// Numbers past the table, which no move needs: kept out of line, so that the functions that
+// format moves stay small.
+[[gnu::noinline]] int long_decimal_length(int v) { return decimal_length(v); }
+
+[[gnu::noinline]] char *put_long_number(char *at, int v) {
     bool negative = v < 0;
     unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
     char reversed[10];
@@ -53,14 +69,27 @@ char *put_number(char *at, int v) {
     return at;
 }
 
+// decimal_length through the table.
+inline int digits(int v) {
+    return static_cast<unsigned>(v) < kDecimals ? kDecimal.length[v] : long_decimal_length(v);
+}
+
+// Writes `v` in decimal at `at`; returns the end of what it wrote (at most 11 characters).
+inline char *put_number(char *at, int v) {
+    if (static_cast<unsigned>(v) >= kDecimals) return put_long_number(at, v);
+    std::memcpy(at, kDecimal.text[v], sizeof kDecimal.text[v]);  // one store
+    return at + kDecimal.length[v];
+}
+
 void append_number(std::string &out, int v) {
     char text[12];
     out.append(text, static_cast<size_t>(put_number(text, v) - text));
 }
 
-char *put_text(char *at, const std::string &text) {
-    for (char c : text) *at++ = c;
-    return at;
+// Writes a part of a sequence kept in a word: one store, then past its length.
+inline char *put_word(char *at, uint64_t word, uint8_t length) {
+    std::memcpy(at, &word, sizeof word);
+    return at + length;
 }
 
 // Finds the decimal form of `value`, or of one more or one less, in `s` from `from`.
@@ -132,10 +161,43 @@ void Sequence::compile_repeat(const Caps &caps, const std::string &rep) noexcept
     fast_ = usable_;
 }
 
-// The text around the numbers, measured once.
+// The text around the numbers, measured once, and put in words when each part fits one.
 void Sequence::finish_compiling() noexcept {
     fixed_ = text_[0].size() + text_[1].size() + text_[2].size();
-    short_ = fixed_ <= kShortText;
+    length_add_[0] = swapped_ ? add_[1] : add_[0];
+    length_add_[1] = swapped_ ? add_[0] : add_[1];
+    short_ = true;
+    for (int i = 0; i < 3; ++i) {
+        short_ = short_ && text_[i].size() <= kWord;
+        if (!short_) return;
+        std::memcpy(&words_[i], text_[i].data(), text_[i].size());
+        lengths_[i] = static_cast<uint8_t>(text_[i].size());
+    }
+}
+
+char *Sequence::put(char *at, int a, int b) const noexcept {
+    if (swapped_) std::swap(a, b);
+    at = put_number(put_word(at, words_[0], lengths_[0]), a + add_[0]);
+    at = put_word(at, words_[1], lengths_[1]);
+    if (params_ == 2) at = put_word(put_number(at, b + add_[1]), words_[2], lengths_[2]);
+    return at;
+}
+
+void Sequence::append(Sink &out, int a, int b) const noexcept {
+    if (fast_ && short_)
+        out.advance(put(out.room(kShortLongest), a, b));
+    else
+        append(out.string(), a, b);
+}
+
+bool Sequence::formats_as(std::string_view before, int add, std::string_view after) const noexcept {
+    return fast_ && params_ == 1 && add_[0] == add && text_[0] == before && text_[1] == after;
+}
+
+bool Sequence::formats_as(std::string_view before, int add0, std::string_view between, int add1,
+                          std::string_view after) const noexcept {
+    return fast_ && params_ == 2 && !swapped_ && add_[0] == add0 && add_[1] == add1 &&
+           text_[0] == before && text_[1] == between && text_[2] == after;
 }
 
 bool Sequence::matches(int a, int b) const noexcept {
@@ -154,15 +216,12 @@ void Sequence::append(std::string &out, int a, int b) const noexcept {
         if (usable_) out += params_ == 1 ? interpreter().apply(raw_, a) : interpreter().apply(raw_, a, b);
         return;
     }
-    if (swapped_) std::swap(a, b);
     if (short_) {  // one append of the whole sequence
-        char text[kShortText + 2 * 11];
-        char *at = put_number(put_text(text, text_[0]), a + add_[0]);
-        at = put_text(at, text_[1]);
-        if (params_ == 2) at = put_text(put_number(at, b + add_[1]), text_[2]);
-        out.append(text, static_cast<size_t>(at - text));
+        char text[kShortLongest];
+        out.append(text, static_cast<size_t>(put(text, a, b) - text));
         return;
     }
+    if (swapped_) std::swap(a, b);
     out += text_[0];
     append_number(out, a + add_[0]);
     out += text_[1];
@@ -197,6 +256,7 @@ void Screen::resize(uint16_t cols, uint16_t rows) noexcept {
     model_.swap(model);
     shadow_.swap(shadow);
     spans_.reset(rows);
+    update_geometry();
     repaint_all();
 }
 
@@ -298,7 +358,16 @@ void Screen::configure(const Caps &caps, bool utf8) noexcept {
     csr_.compile(caps, caps.csr, 2);
     indn_.compile(caps, caps.indn, 1);
     rin_.compile(caps, caps.rin, 1);
+    home_.set(caps.home);
+    cub1_.set(caps.cub1);
+    el_.set(caps.el);
+    cnorm_.set(caps.cnorm);
+    civis_.set(caps.civis);
     erase_ok_ = caps.bce && palette_.exact();
+    ansi_motion_ = cup_.formats_as("\x1b[", 1, ";", 1, "H") && cud_.formats_as("\x1b[", 0, "B") &&
+                   cuu_.formats_as("\x1b[", 0, "A") && cuf_.formats_as("\x1b[", 0, "C") &&
+                   cub_.formats_as("\x1b[", 0, "D") && caps.home == "\x1b[H" && caps.cub1 == "\b";
+    update_geometry();
     shape_ = CursorInfo{6, 7, 1, 0};
     shape_set_ = false;
     forget_terminal(true);
@@ -309,7 +378,16 @@ void Screen::set_terminal_size(uint16_t cols, uint16_t rows) noexcept {
     if (cols == term_cols_ && rows == term_rows_) return;
     term_cols_ = cols;
     term_rows_ = rows;
+    update_geometry();
     repaint_all();
+}
+
+void Screen::update_geometry() noexcept {
+    width_ = term_cols_ ? std::min(cols_, term_cols_) : cols_;
+    height_ = term_rows_ ? std::min(rows_, term_rows_) : rows_;
+    edge_ = term_cols_ ? term_cols_ : cols_;
+    // A terminal that wraps at once would scroll after the bottom-right cell.
+    corner_row_ = caps_.am && !caps_.xenl && term_cols_ ? height_ - 1 : -1;
 }
 
 void Screen::repaint_all() noexcept {
@@ -332,22 +410,14 @@ void Screen::reset_pen(std::string &out) noexcept {
     pen_.known = use_alternate_;
 }
 
-uint16_t Screen::visible_cols() const noexcept {
-    return term_cols_ ? std::min(cols_, term_cols_) : cols_;
-}
-
-uint16_t Screen::visible_rows() const noexcept {
-    return term_rows_ ? std::min(rows_, term_rows_) : rows_;
-}
-
 bool Screen::same(long cell) const noexcept {
     const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
     return shadow_[static_cast<size_t>(cell)] == cell_value(m[0], m[1]);
 }
 
-void Screen::clear_terminal(std::string &out) noexcept {
-    reset_pen(out);
-    out += caps_.clear;
+void Screen::clear_terminal(Sink &out) noexcept {
+    reset_pen(out.string());
+    out.put(caps_.clear);
     at_row_ = at_col_ = -1;
     std::fill(shadow_.begin(), shadow_.end(), kUnknown);
     spans_.clear();
@@ -360,30 +430,38 @@ void Screen::set_sync(const std::string &begin, const std::string &end) noexcept
     sync_end_ = end;
 }
 
-void Screen::present(std::string &out, bool with_cells) noexcept {
+void Screen::present(std::string &to, bool with_cells) noexcept {
+    Sink out(to);
+    present(out, with_cells);
+}
+
+void Screen::present(Sink &out, bool with_cells) noexcept {
     if (!pending(with_cells)) return;
-    bool wrap = with_cells && (spans_.any() || repaint_) && !sync_begin_.empty();
-    if (wrap) out += sync_begin_;
-    size_t inside = out.size();
+    bool wrap = !sync_begin_.empty() && with_cells && (spans_.any() || repaint_);
+    size_t inside = 0;  // where the wrapped bytes begin
+    if (wrap) {
+        out.put(sync_begin_);
+        inside = out.size();
+    }
     if (with_cells) {
         if (repaint_) clear_terminal(out);
         else if (spans_.rows() >= kScrollMinRows) scroll_if_cheaper(out);
-        uint16_t rows = std::min(visible_rows(), spans_.bottom()), cols = visible_cols();
+        uint16_t rows = std::min(height_, spans_.bottom());
         for (uint16_t r = spans_.top(); r < rows; ++r)
-            if (spans_.changed(r)) paint_row(out, r, spans_.lo(r), std::min(spans_.hi(r), cols));
+            if (spans_.changed(r)) paint_row(out, r, spans_.lo(r), std::min(spans_.hi(r), width_));
         spans_.clear();
     }
     present_cursor(out);
     cursor_dirty_ = false;
     if (!wrap) return;
     if (out.size() == inside)  // the changed cells were all off the terminal: nothing to wrap
-        out.resize(inside - sync_begin_.size());
+        out.string().resize(inside - sync_begin_.size());
     else
-        out += sync_end_;
+        out.put(sync_end_);
 }
 
 // Sends the changed cells of columns [from, to) of a row, bridging short unchanged gaps.
-void Screen::paint_row(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept {
+inline void Screen::paint_row(Sink &out, uint16_t row, uint16_t from, uint16_t to) noexcept {
     long base = static_cast<long>(row) * cols_;
     uint16_t c = from;
     while (c < to) {
@@ -404,20 +482,18 @@ void Screen::paint_row(std::string &out, uint16_t row, uint16_t from, uint16_t t
     }
 }
 
-void Screen::send_run(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept {
-    // A terminal that wraps at once would scroll after the bottom-right cell: leave it out.
-    bool spare_corner = caps_.am && !caps_.xenl && row + 1 == visible_rows();
-    if (spare_corner && term_cols_ && to >= term_cols_) to = static_cast<uint16_t>(term_cols_ - 1);
+inline void Screen::send_run(Sink &out, uint16_t row, uint16_t from, uint16_t to) noexcept {
+    // Leave out the bottom-right cell of a terminal that would scroll after it.
+    if (row == corner_row_ && to >= term_cols_) to = static_cast<uint16_t>(term_cols_ - 1);
     if (from >= to) return;
     move_to(out, row, from);
     long base = static_cast<long>(row) * cols_;
     for (uint16_t c = from; c < to;) {
         uint16_t n = alike(base + c, c, to);
-        if (c + n == to && erase_ok_ && erase(out, row, c, n, true)) return;
+        if (c + n == to && erase_ok_ && shows_blank(base + c) && erase(out, row, c, n)) return;
         // A repeat that ends one column short of the right edge leaves some emulators with a
         // pending wrap, so the next character lands on the following row: stop one earlier.
-        uint16_t edge = term_cols_ ? term_cols_ : cols_;
-        if (n > 2 && c + n == edge - 1) --n;
+        if (n > 2 && c + n == edge_ - 1) --n;
         if (n > 1 && repeat(out, base + c, n)) {
             c = static_cast<uint16_t>(c + n);
             continue;
@@ -435,25 +511,28 @@ uint16_t Screen::alike(long cell, uint16_t from, uint16_t to) const noexcept {
     return n;
 }
 
-// Blanks that end a run: erased to the end of the row when the rest of the row is the same
-// blank, else by count, when that is shorter. The cursor stays where it was.
-bool Screen::erase(std::string &out, uint16_t row, uint16_t col, uint16_t count,
-                   bool run_ends) noexcept {
-    if (!erase_ok_ || !run_ends) return false;
+// Whether a cell's character shows as the blank that erasing leaves.
+inline bool Screen::shows_blank(long cell) const noexcept {
+    const Glyph &g = charset_.glyph(model_[static_cast<size_t>(cell) * 2]);
+    return g.length == 1 && g.bytes[0] == ' ' && !g.alternate;
+}
+
+// Blanks that end a run, on a terminal whose erase shows the pen's colours: erased to the
+// end of the row when the rest of the row is the same blank, else by count, when that is
+// shorter. The cursor stays where it was.
+bool Screen::erase(Sink &out, uint16_t row, uint16_t col, uint16_t count) noexcept {
     long cell = static_cast<long>(row) * cols_ + col;
     const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
-    const Glyph &g = charset_.glyph(m[0]);
-    if (g.length != 1 || g.bytes[0] != ' ' || g.alternate) return false;
-    uint16_t width = visible_cols();
-    bool to_end = !caps_.el.empty() && alike(cell, col, width) == width - col;
+    uint16_t width = width_;
+    bool to_end = !el_.empty() && alike(cell, col, width) == width - col;
     if (to_end) {
         count = static_cast<uint16_t>(width - col);
     } else if (ech_.empty() || ech_.length(count) >= count) {
         return false;
     }
-    palette_.change(out, pen_, m[1]);
+    if (palette_.changes(pen_, m[1])) palette_.change(out.string(), pen_, m[1]);
     if (to_end)
-        out += caps_.el;
+        el_.put(out);
     else
         ech_.append(out, count);
     for (uint16_t k = 0; k < count; ++k)
@@ -464,7 +543,7 @@ bool Screen::erase(std::string &out, uint16_t row, uint16_t col, uint16_t count,
 // `count` equal cells as one character and the repeat of it, when that is shorter. Only a
 // one-byte character is repeated: some terminals (tmux among them) repeat nothing after a
 // multibyte UTF-8 character, so the rest of the row would shift.
-bool Screen::repeat(std::string &out, long cell, uint16_t count) noexcept {
+bool Screen::repeat(Sink &out, long cell, uint16_t count) noexcept {
     const uint8_t *m = &model_[static_cast<size_t>(cell) * 2];
     const Glyph &g = charset_.glyph(m[0]);
     if (rep_.empty() || g.length != 1 || rep_.length(count) >= count - 1u) return false;
@@ -473,38 +552,37 @@ bool Screen::repeat(std::string &out, long cell, uint16_t count) noexcept {
     for (uint16_t k = 1; k < count; ++k)
         shadow_[static_cast<size_t>(cell + k)] = cell_value(m[0], m[1]);
     at_col_ += count - 1;
-    if (at_col_ >= (term_cols_ ? term_cols_ : cols_)) at_row_ = at_col_ = -1;
+    if (at_col_ >= edge_) at_row_ = at_col_ = -1;
     return true;
 }
 
-void Screen::send_cell(std::string &out, long cell) noexcept {
+inline void Screen::send_cell(Sink &out, long cell) noexcept {
     uint8_t ch = model_[static_cast<size_t>(cell) * 2];
     uint8_t attr = model_[static_cast<size_t>(cell) * 2 + 1];
     const Glyph &g = charset_.glyph(ch);
-    palette_.change(out, pen_, attr);
+    if (palette_.changes(pen_, attr)) palette_.change(out.string(), pen_, attr);
     if (use_alternate_ && (!pen_.known || pen_.alternate != g.alternate)) {
-        out += g.alternate ? caps_.smacs : caps_.rmacs;
+        out.put(g.alternate ? caps_.smacs : caps_.rmacs);
         pen_.alternate = g.alternate;
         pen_.known = true;
     }
-    if (g.length == 1)
-        out.push_back(g.bytes[0]);
-    else
-        out.append(g.bytes, g.length);
+    char *at = out.room(sizeof g.bytes);
+    std::memcpy(at, g.bytes, sizeof g.bytes);
+    out.advance(at + g.length);
     shadow_[static_cast<size_t>(cell)] = cell_value(ch, attr);
     // At the right edge the terminal's cursor waits to wrap: where it stands is uncertain.
-    if (++at_col_ >= (term_cols_ ? term_cols_ : cols_)) at_row_ = at_col_ = -1;
+    if (++at_col_ >= edge_) at_row_ = at_col_ = -1;
 }
 
 // The shortest move within a row, appended to `out` when given; its length, 0 when none.
-size_t Screen::horizontal(std::string *out, int from, int to) const noexcept {
+size_t Screen::horizontal(Sink *out, int from, int to) const noexcept {
     size_t by_return = to == 0 ? 1 : cuf_.empty() ? 0 : 1 + cuf_.length(to);
     size_t direct = 0;
     bool backspaces = false;
     if (to > from) {
         direct = cuf_.length(to - from);
-    } else if (!caps_.cub1.empty() && from - to <= kBackspaces) {
-        direct = caps_.cub1.size() * static_cast<size_t>(from - to);
+    } else if (!cub1_.empty() && from - to <= kBackspaces) {
+        direct = cub1_.size() * static_cast<size_t>(from - to);
         backspaces = true;
     } else {
         direct = cub_.length(from - to);
@@ -513,24 +591,30 @@ size_t Screen::horizontal(std::string *out, int from, int to) const noexcept {
     size_t best = use_direct ? direct : by_return;
     if (!out || !best) return best;
     if (!use_direct) {
-        out->push_back('\r');
+        out->put('\r');
         if (to > 0) cuf_.append(*out, to);
     } else if (to > from) {
         cuf_.append(*out, to - from);
     } else if (backspaces) {
-        for (int i = 0; i < from - to; ++i) *out += caps_.cub1;
+        for (int i = 0; i < from - to; ++i) cub1_.put(*out);
     } else {
         cub_.append(*out, from - to);
     }
     return best;
 }
 
-void Screen::move_to(std::string &out, int row, int col) noexcept {
+// The terminal's cursor to (row, col) by the shortest of: the absolute move, home, or the
+// moves down or up and across from where it is (when that is known). Ties go in that order.
+void Screen::move_to(Sink &out, int row, int col) noexcept {
     if (row == at_row_ && col == at_col_) return;
+    if (ansi_motion_) {
+        move_ansi(out, row, col);
+        return;
+    }
     enum class How { absolute, home, relative } how = How::absolute;
     size_t best = cup_.length(row, col);
-    if (row == 0 && col == 0 && !caps_.home.empty() && caps_.home.size() < best) {
-        best = caps_.home.size();
+    if (row == 0 && col == 0 && !home_.empty() && home_.size() < best) {
+        best = home_.size();
         how = How::home;
     }
     const Sequence &vertical = row > at_row_ ? cud_ : cuu_;
@@ -543,7 +627,7 @@ void Screen::move_to(std::string &out, int row, int col) noexcept {
         if (possible && down + across < best) how = How::relative;
     }
     if (how == How::absolute) cup_.append(out, row, col);
-    if (how == How::home) out += caps_.home;
+    if (how == How::home) home_.put(out);
     if (how == How::relative) {
         if (row != at_row_) vertical.append(out, rows);
         if (col != at_col_) horizontal(&out, at_col_, col);
@@ -552,10 +636,80 @@ void Screen::move_to(std::string &out, int row, int col) noexcept {
     at_col_ = col;
 }
 
+// ESC [ n, then `final`.
+inline char *put_csi(char *at, int n, char final) {
+    *at++ = '\x1b';
+    *at++ = '[';
+    at = put_number(at, n);
+    *at++ = final;
+    return at;
+}
+
+// A move by `rows` down (up when negative) then `across` columns right (left when negative):
+// `direct` by cuf, cub or backspaces, else by a carriage return and cuf to column `col`.
+char *put_relative(char *at, int rows, int across, bool direct, int col) {
+    if (rows != 0) at = put_csi(at, rows < 0 ? -rows : rows, rows < 0 ? 'A' : 'B');
+    if (across == 0) return at;
+    if (!direct) {
+        *at++ = '\r';
+        return col > 0 ? put_csi(at, col, 'C') : at;
+    }
+    if (across > 0) return put_csi(at, across, 'C');
+    if (-across > kBackspaces) return put_csi(at, -across, 'D');
+    for (int i = 0; i < -across; ++i) *at++ = '\b';
+    return at;
+}
+
+// move_to's choice on a terminal with ANSI's motions, each length worked out from the
+// digits of its numbers as the general choice works it out from the sequences.
+inline void Screen::move_ansi(Sink &out, int row, int col) noexcept {
+    constexpr int kCsi = 3;  // ESC [ and the final byte
+    char *at = out.room(kMoveRoom);
+    bool known = at_row_ >= 0 && at_col_ >= 0;
+    int rows = row - at_row_, across = col - at_col_;
+    at_row_ = row;
+    at_col_ = col;
+    if (row == 0 && col == 0) {
+        // Home takes 3 bytes; a move down or up takes 4 at least, so only a carriage
+        // return on the top row is shorter.
+        if (known && rows == 0) {
+            *at = '\r';
+            out.advance(at + 1);
+            return;
+        }
+        std::memcpy(at, "\x1b[H", 3);
+        out.advance(at + 3);
+        return;
+    }
+    int best = kCsi + digits(row + 1) + 1 + digits(col + 1);
+    int up = rows < 0 ? -rows : rows, steps = across < 0 ? -across : across;
+    int down = rows == 0 ? 0 : kCsi + digits(up);
+    if (known && down < best) {
+        bool direct = false;
+        int sideways = 0;
+        if (across != 0) {
+            int by_return = col == 0 ? 1 : 1 + kCsi + digits(col);
+            int straight = across < 0 && steps <= kBackspaces ? steps : kCsi + digits(steps);
+            direct = straight < by_return;
+            sideways = direct ? straight : by_return;
+        }
+        if (down + sideways < best) {
+            out.advance(put_relative(at, rows, across, direct, col));
+            return;
+        }
+    }
+    std::memcpy(at, "\x1b[", 2);
+    at = put_number(at + 2, row + 1);
+    *at = ';';
+    at = put_number(at + 1, col + 1);
+    *at = 'H';
+    out.advance(at + 1);
+}
+
 // ---- Scrolling ----
 
 // Rows that moved together are moved by the terminal when that saves more than it costs.
-void Screen::scroll_if_cheaper(std::string &out) noexcept {
+void Screen::scroll_if_cheaper(Sink &out) noexcept {
     if (csr_.empty() || !term_rows_ || term_cols_ > cols_) return;
     int rows = visible_rows(), changed = 0;
     for (int r = spans_.top(); r < std::min<int>(rows, spans_.bottom()); ++r)
@@ -632,7 +786,7 @@ long Screen::scroll_gain(int shift, int *top, int *bottom) const noexcept {
 // Scrolls rows [top, bottom] of the terminal by `shift` (up when positive) inside a
 // scrolling region, and the shadow with them; the rows scrolled in are blank in the pen's
 // colours, or unknown.
-void Screen::scroll_region(std::string &out, int top, int bottom, int shift) noexcept {
+void Screen::scroll_region(Sink &out, int top, int bottom, int shift) noexcept {
     int n = std::abs(shift);
     csr_.append(out, top, bottom);
     at_row_ = at_col_ = -1;
@@ -640,7 +794,7 @@ void Screen::scroll_region(std::string &out, int top, int bottom, int shift) noe
     const std::string &one = shift > 0 ? caps_.ind : caps_.ri;
     const Sequence &many = shift > 0 ? indn_ : rin_;
     if (!one.empty() && (many.empty() || one.size() * static_cast<size_t>(n) <= many.length(n)))
-        for (int i = 0; i < n; ++i) out += one;
+        for (int i = 0; i < n; ++i) out.put(one);
     else
         many.append(out, n);
     csr_.append(out, 0, term_rows_ - 1);
@@ -657,20 +811,19 @@ void Screen::scroll_region(std::string &out, int top, int bottom, int shift) noe
     spans_.mark_rows(static_cast<uint16_t>(top), static_cast<uint16_t>(bottom + 1), cols_);
 }
 
-void Screen::present_cursor(std::string &out) noexcept {
-    bool show = shape_.attr != kHidden && cursor_row_ < visible_rows() &&
-                cursor_col_ < visible_cols();
+inline void Screen::present_cursor(Sink &out) noexcept {
+    bool show = shape_.attr != kHidden && cursor_row_ < height_ && cursor_col_ < width_;
     if (!show) {
-        if (visible_ != 0) out += caps_.civis;
+        if (visible_ != 0) civis_.put(out);
         visible_ = 0;
         return;
     }
     move_to(out, cursor_row_, cursor_col_);
-    if (visible_ != 1) out += caps_.cnorm;
+    if (visible_ != 1) cnorm_.put(out);
     visible_ = 1;
     if (!shape_set_ || caps_.ss.empty()) return;
     int style = cursor_style(shape_);
-    if (style != style_) out += caps_.apply(caps_.ss, style);
+    if (style != style_) out.put(caps_.apply(caps_.ss, style));
     style_ = style;
 }
 

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_glyphs.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_spans.h"
 
 namespace ts::platform::terminal {
@@ -28,22 +30,36 @@ class Sequence {
     // not begin with its character or does not follow the pattern.
     void compile_repeat(const Caps &caps, const std::string &rep) noexcept;
     bool empty() const noexcept { return !usable_; }
+    // Whether it is the text `before`, the first number plus `add`, then `after`, formatted
+    // as plain decimals and written without the interpreter.
+    bool formats_as(std::string_view before, int add, std::string_view after) const noexcept;
+    // The same for two numbers, in order, with `between` them.
+    bool formats_as(std::string_view before, int add0, std::string_view between, int add1,
+                    std::string_view after) const noexcept;
     // The bytes it takes with these numbers.
     size_t length(int a, int b = 0) const noexcept {
         return fast_ ? fast_length(a, b) : interpreted_length(a, b);
     }
     void append(std::string &out, int a, int b = 0) const noexcept;
+    void append(Sink &out, int a, int b = 0) const noexcept;
 
   private:
-    // The text around the numbers of a sequence formatted through a stack buffer of this
-    // size at most; a longer one is appended piece by piece.
-    static constexpr size_t kShortText = 32;
+    // A sequence whose parts of text around the numbers each fit a word is written
+    // straight into the output, each part with one store; another is appended piece by piece.
+    static constexpr size_t kWord = sizeof(uint64_t);
+    static constexpr size_t kShortLongest = 3 * kWord + 2 * 11;  // room it needs at most
     bool usable_ = false, fast_ = false, swapped_ = false, short_ = false;
     int params_ = 0;
     int add_[2] = {0, 0};
+    int length_add_[2] = {0, 0};  // add_ in the order of the parameters
     size_t fixed_ = 0;  // the bytes of text_ together
     std::string text_[3];
     std::string raw_;
+    uint64_t words_[3] = {0, 0, 0};  // a short sequence's text_, each in a word
+    uint8_t lengths_[3] = {0, 0, 0};
+    // Writes a short sequence with these numbers at `at`, with room for kShortLongest
+    // bytes; returns the end of it.
+    char *put(char *at, int a, int b) const noexcept;
     bool matches(int a, int b) const noexcept;
     size_t fast_length(int a, int b) const noexcept;
     size_t interpreted_length(int a, int b) const noexcept;
@@ -52,6 +68,8 @@ class Sequence {
 
 // The characters of `v` in decimal, a minus sign included.
 constexpr int decimal_length(int v) noexcept {
+    if (static_cast<unsigned>(v) < 10) return 1;  // rows, columns and counts, mostly
+    if (static_cast<unsigned>(v) < 100) return 2;
     unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
     int n = v < 0 ? 2 : 1;
     if (u < 10) return n;
@@ -62,9 +80,8 @@ constexpr int decimal_length(int v) noexcept {
 }
 
 inline size_t Sequence::fast_length(int a, int b) const noexcept {
-    if (swapped_) std::swap(a, b);
-    size_t n = fixed_ + static_cast<size_t>(decimal_length(a + add_[0]));
-    if (params_ == 2) n += static_cast<size_t>(decimal_length(b + add_[1]));
+    size_t n = fixed_ + static_cast<size_t>(decimal_length(a + length_add_[0]));
+    if (params_ == 2) n += static_cast<size_t>(decimal_length(b + length_add_[1]));
     return n;
 }
 
@@ -118,6 +135,7 @@ class Screen {
     // Appends what brings the terminal up to date: the changed cells (when `with_cells`),
     // then the cursor's place, visibility and shape.
     void present(std::string &out, bool with_cells) noexcept;
+    void present(Sink &out, bool with_cells) noexcept;
 
   private:
     static constexpr uint32_t kUnknown = 0xFFFFFFFF;  // shadow cell the terminal may not show
@@ -137,6 +155,11 @@ class Screen {
     Palette palette_;
     bool use_alternate_ = false;
     uint16_t term_cols_ = 0, term_rows_ = 0;
+    // Worked out whenever the model's or the terminal's size changes: the cells of the model
+    // the terminal shows, the column at which its cursor waits to wrap, and the row whose
+    // last cell is never written (a terminal that would scroll after it), -1 none.
+    uint16_t width_ = 0, height_ = 0, edge_ = 0;
+    int corner_row_ = -1;
     int at_row_ = -1, at_col_ = -1;  // the terminal's cursor, -1 unknown
     int visible_ = -1;               // the terminal's cursor shown 1, hidden 0, -1 unknown
     int style_ = -1;                 // cursor shape number last sent, -1 none
@@ -144,28 +167,36 @@ class Screen {
 
     // Compiled motion, erase, repeat and scroll sequences.
     Sequence cup_, cuf_, cub_, cud_, cuu_, ech_, rep_, csr_, indn_, rin_;
+    Snippet home_, cub1_, el_, cnorm_, civis_;  // fixed capabilities present sends often
     bool erase_ok_ = false;  // erased cells show exactly the pen's colours
+    // The motions are ANSI's: cup ESC [ row+1 ; col+1 H, cud, cuu, cuf, cub ESC [ n B, A,
+    // C, D, home ESC [ H and cub1 a backspace. Their lengths then follow from the digits
+    // of the numbers alone, so the shortest move is chosen and written directly.
+    bool ansi_motion_ = false;
     std::string sync_begin_, sync_end_;
 
-    uint16_t visible_cols() const noexcept;
-    uint16_t visible_rows() const noexcept;
+    uint16_t visible_cols() const noexcept { return width_; }
+    uint16_t visible_rows() const noexcept { return height_; }
     long index(uint16_t row, uint16_t col) const noexcept;
     template <typename Char, typename Attr>
     void store_run(uint32_t count, uint16_t row, uint16_t col, Char ch_of, Attr attr_of) noexcept;
     bool same(long cell) const noexcept;
-    void clear_terminal(std::string &out) noexcept;
-    void paint_row(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept;
-    void send_run(std::string &out, uint16_t row, uint16_t from, uint16_t to) noexcept;
+    void update_geometry() noexcept;
+    void clear_terminal(Sink &out) noexcept;
+    void paint_row(Sink &out, uint16_t row, uint16_t from, uint16_t to) noexcept;
+    void send_run(Sink &out, uint16_t row, uint16_t from, uint16_t to) noexcept;
     uint16_t alike(long cell, uint16_t from, uint16_t to) const noexcept;
-    bool erase(std::string &out, uint16_t row, uint16_t col, uint16_t count, bool run_ends) noexcept;
-    bool repeat(std::string &out, long cell, uint16_t count) noexcept;
-    void send_cell(std::string &out, long cell) noexcept;
-    void move_to(std::string &out, int row, int col) noexcept;
-    size_t horizontal(std::string *out, int from, int to) const noexcept;
-    void scroll_if_cheaper(std::string &out) noexcept;
+    bool shows_blank(long cell) const noexcept;
+    bool erase(Sink &out, uint16_t row, uint16_t col, uint16_t count) noexcept;
+    bool repeat(Sink &out, long cell, uint16_t count) noexcept;
+    void send_cell(Sink &out, long cell) noexcept;
+    void move_to(Sink &out, int row, int col) noexcept;
+    void move_ansi(Sink &out, int row, int col) noexcept;
+    size_t horizontal(Sink *out, int from, int to) const noexcept;
+    void scroll_if_cheaper(Sink &out) noexcept;
     long scroll_gain(int shift, int *top, int *bottom) const noexcept;
-    void scroll_region(std::string &out, int top, int bottom, int shift) noexcept;
-    void present_cursor(std::string &out) noexcept;
+    void scroll_region(Sink &out, int top, int bottom, int shift) noexcept;
+    void present_cursor(Sink &out) noexcept;
 };
 
 // The DECSCUSR number of a cursor shape: 2 block, 4 underline (the bottom lines only),

@@ -278,6 +278,8 @@ bool size(uint16_t *cols, uint16_t *rows) noexcept {
 
 int wake_fd() noexcept { return wake[0]; }
 
+bool events_waiting() noexcept { return events.load(std::memory_order_relaxed) != 0; }
+
 unsigned take_events() noexcept {
     unsigned taken = events.exchange(0);
     if (taken && wake[0] >= 0) {

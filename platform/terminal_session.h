@@ -36,6 +36,8 @@ bool size(uint16_t *cols, uint16_t *rows) noexcept;
 
 // A descriptor that becomes readable when a handler leaves an event, for the input wait.
 int wake_fd() noexcept;
+// Whether a handler left events that take_events has not taken yet.
+bool events_waiting() noexcept;
 // Takes the events that handlers left since the last call, and empties the wake pipe.
 unsigned take_events() noexcept;
 // Leaves an event as a handler would (for tests and for the backend itself).

@@ -561,7 +561,7 @@ TEST(TerminalScreen, CompiledSequencesFormatAsTheInterpreterDoes) {
         seq.compile(caps, c.cap, c.params);
         ASSERT_FALSE(seq.empty());
         for (int a = 0; a <= p::terminal::Sequence::kChecked; ++a) {
-            for (int b : {0, 1, 9, 10, 99, 100, 250}) {
+            for (int b : {0, 1, 9, 10, 99, 100, 250, 1024, 1025, 1026, 100000}) {
                 std::string want = c.params == 1 ? caps.apply(c.cap, a) : caps.apply(c.cap, a, b);
                 std::string got;
                 seq.append(got, a, b);
