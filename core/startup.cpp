@@ -121,6 +121,7 @@ int16_t wn_init(void) {
         ts::platform::print_out(change_color, ansi_fcolor_table[7], ansi_bcolor_table[0]);
     if (core::machine_mode) mouse_installed = kb_ismouse();
     core::started = true;
+    ++core::starts;
     return 0;
 }
 

@@ -9,6 +9,10 @@ namespace ts::core {
 // Set once wn_init has run to its end; cleared by ts_reset.
 inline bool started = false;
 
+// How many times wn_init has run to its end: caches derived from the windows (the
+// compositor's ownership map) start afresh when it changes.
+inline uint32_t starts = 0;
+
 // Machine mode found at start-up: 0 real mode, 1 protected mode.
 inline uint16_t machine_mode = 0;
 

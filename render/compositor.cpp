@@ -236,7 +236,8 @@ bool compose_below_by_owner(Canvas &canvas) noexcept {
     note_owners(clip, m);
     for (int i = 0; i < m.count; ++i) {
         size_t slot = static_cast<size_t>(m.list[static_cast<size_t>(i)]);
-        if (slot != OwnersMet::kBackground && !covers_its_frame(*wdw[slot])) return false;
+        if (slot != OwnersMet::kBackground && (!wdw[slot] || !covers_its_frame(*wdw[slot])))
+            return false;
     }
     canvas.owners = ownership::owners();
     for (int i = 0; i < m.count; ++i) {
@@ -283,10 +284,7 @@ void compose_screen(uint8_t *into) noexcept {
 }
 
 void repaint(const Rect &r, Change change) noexcept {
-    // Layout changes move owners; a change of contents can come with records changed
-    // directly (a window hidden by hand before its repaint): both are worked out anew.
-    (void)change;
-    ownership::changed(r);
+    if (change == Change::layout) ownership::changed(r);
     if (!can_wait()) {
         recompose_frozen(r);
         return;

@@ -10,6 +10,7 @@
 
 #include "core/handles.h"
 #include "core/rect.h"
+#include "core/state.h"
 #include "platform/platform.h"
 
 namespace ts::render::ownership {
@@ -25,6 +26,7 @@ struct Map {
     int dirty_count = 0;
     int16_t cols = 0, rows = 0;
     int16_t active = TS_NO_WINDOW;
+    uint32_t starts = 0;            // core::starts when the map was built
     core::Rect active_frame{1, 1, 0, 0};
     int16_t *owner = nullptr;       // cols x rows, row-major
     size_t capacity = 0;            // cells `owner` holds
@@ -183,7 +185,8 @@ bool size_for_screen() noexcept {
 void update() noexcept {
     // The list's own changes mark the windows they move (display_list.cpp); a new screen
     // size starts the map afresh.
-    if (map.cols != physical_columns || map.rows != physical_rows) map.all_dirty = true;
+    if (map.cols != physical_columns || map.rows != physical_rows || map.starts != core::starts)
+        map.all_dirty = true;
     if (map.active != active_wdw) {
         // The window that was active joins the map, the new one leaves it.
         mark(map.active_frame);
@@ -192,6 +195,7 @@ void update() noexcept {
     bool whole = map.all_dirty || !map.built;
     if (!whole && map.dirty_count == 0 && map.usable) return;
     map.active = active_wdw;
+    map.starts = core::starts;
     const wdw_rec *a = core::active_window();
     map.active_frame = a ? core::frame_rect(*a) : core::Rect{1, 1, 0, 0};
     map.usable = walk_the_list();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/ownership.h"
 #include "support/fixture.h"
 #include "support/records.h"
 #include "support/screens.h"
@@ -832,6 +833,7 @@ TEST_F(Update, PartlyShownOrHiddenWindowIsRecomposedWithinItsRectangle) {
         ts::test::stack_windows({1, 3, 2});
         wdw[3]->hidden = row.overlapped ? 0 : 1;
         wdw[1]->hidden = row.hidden ? 1 : 0;
+        ts::render::ownership::invalidate();  // the records were changed by hand
         sentinel_display();
         k_updatescr(1, 0, 0, 0, 0, 0, row.tile_only);
         Picture shown = Picture::of_display();
