@@ -3,6 +3,7 @@
 #include "render/compositor.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/api.h"
 #include "core/handles.h"
@@ -11,6 +12,7 @@
 #include "render/blocks.h"
 #include "render/ownership.h"
 #include "render/painter.h"
+#include "render/tile_mapping.h"
 #include "tessella.h"
 
 namespace ts::render {
@@ -323,6 +325,72 @@ void end_batch(const Rect &r, bool froze) noexcept {
         return;
     }
     repaint(r, Change::layout);
+}
+
+namespace {
+
+// The screen rectangle a tile's viewport shows.
+Rect viewport_rect(const wdw_rec &w, const tile_rec &tile, uint8_t slot) noexcept {
+    int16_t left = screen_col(w, tile, tile.view_col), top = screen_row(w, tile, slot, tile.view_row);
+    return {left, top, core::add16(left, view_cols(w) - 1),
+            core::add16(top, view_rows(w, tile, slot) - 1)};
+}
+
+// Copies cells from..to of a row of alt_scr into the saved block, where it holds them.
+void copy_into_overlay(int16_t row, int16_t from, int16_t to) noexcept {
+    if (!overlay || !overlay->cells) return;
+    Rect own{overlay->left, overlay->top, core::add16(overlay->left, overlay->cols - 1),
+             core::add16(overlay->top, overlay->rows - 1)};
+    Rect part = intersect(own, {from, row, to, row});
+    if (empty(part)) return;
+    size_t at = (static_cast<size_t>(row - overlay->top) * overlay->cols +
+                 static_cast<size_t>(part.left - overlay->left)) * 2;
+    size_t src = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                  static_cast<size_t>(part.left - 1)) * 2;
+    std::memcpy(overlay->cells + at, alt_scr + src, static_cast<size_t>(part.right - part.left + 1) * 2);
+}
+
+// Sends the cells of one row of alt_scr that `h` owns: to the display where the active
+// window does not stand over them, into its saved block where it does.
+void send_owned_row(int16_t h, int16_t row, int16_t from, int16_t to, const Rect *active) noexcept {
+    for (int16_t col = from; col <= to;) {
+        while (col <= to && ownership::owner(col, row) != h) ++col;
+        int16_t first = col;
+        while (col <= to && ownership::owner(col, row) == h) ++col;
+        if (first == col) continue;
+        auto last = static_cast<int16_t>(col - 1);
+        Rect run{first, row, last, row};
+        Rect under = active ? intersect(run, *active) : Rect{1, 1, 0, 0};
+        if (empty(under)) {
+            send_rows(run);
+            continue;
+        }
+        if (first < under.left) send_rows({first, row, static_cast<int16_t>(under.left - 1), row});
+        if (!zoomed) copy_into_overlay(row, under.left, under.right);
+        if (under.right < last) send_rows({static_cast<int16_t>(under.right + 1), row, last, row});
+    }
+}
+
+}  // namespace
+
+bool repaint_owned_tile(int16_t h, int16_t t) noexcept {
+    const wdw_rec *w = core::window_at(h);
+    const tile_rec *tile = core::tile_at(w, t);
+    if (!tile || !can_wait() || w->hidden || tile->closed || !tile->vs) return false;
+    const wdw_rec *a = core::active_window();
+    if (w == a || !ownership::answers_for(h) || !covers_its_frame(*w)) return false;
+    bool active_shown = a && !a->hidden;
+    if (active_shown && !covers_its_frame(*a)) return false;
+    uint8_t slot = core::tile_byte(t);
+    Canvas c = screen_canvas(alt_scr, viewport_rect(*w, *tile, slot));
+    if (empty(c.clip)) return true;
+    c.owners = ownership::owners();
+    c.mask = h;
+    paint_viewport(c, *w, *tile, slot);
+    Rect active_frame = active_shown ? core::frame_rect(*a) : Rect{1, 1, 0, 0};
+    for (int16_t row = c.clip.top; row <= c.clip.bottom; ++row)
+        send_owned_row(h, row, c.clip.left, c.clip.right, active_shown ? &active_frame : nullptr);
+    return true;
 }
 
 void refresh_overlay_over(const Rect &r) noexcept {

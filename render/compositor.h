@@ -36,6 +36,13 @@ void repaint_now(const core::Rect &r) noexcept;
 bool begin_batch() noexcept;
 void end_batch(const core::Rect &r, bool froze) noexcept;
 
+// After a change of one tile's contents (not of its window's frame): the tile's cells that
+// its window owns composed again and sent, those only the active window covers put into the
+// block saved under it. False, with nothing done, where that does not make the picture
+// whole (repaints that cannot wait, a window or an active window that leaves cells to what
+// lies below, a tile the ownership map does not answer for): the caller repaints the window.
+bool repaint_owned_tile(int16_t h, int16_t t) noexcept;
+
 // The picture saved under the active window brought up to date over `r` (a window wholly
 // under the active window changed: nothing of it shows, but the saved picture holds it).
 void refresh_overlay_over(const core::Rect &r) noexcept;

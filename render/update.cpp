@@ -119,6 +119,7 @@ void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect 
         }
         return;
     }
+    if (tile_only && repaint_owned_tile(h, t)) return;
     if (k_showsw(h) == 0 || w.hidden) repaint(r, Change::contents);
 }
 

@@ -821,7 +821,6 @@ TEST_F(Update, PartlyShownOrHiddenWindowIsRecomposedWithinItsRectangle) {
     };
     const Row rows[] = {
         {"overlapped", true, false, 0},
-        {"overlapped, tile only", true, false, 1},
         {"hidden", false, true, 0},
         {"hidden, tile only", false, true, 1},
     };
@@ -849,6 +848,27 @@ TEST_F(Update, PartlyShownOrHiddenWindowIsRecomposedWithinItsRectangle) {
         EXPECT_EQ(0, frozen);
         for (int16_t h : {1, 2, 3}) ts::test::drop_window(h);
     }
+}
+
+TEST_F(Update, NewContentsOfAPartlyCoveredTileRepaintOnlyTheCellsItsWindowOwns) {
+    // Window 1's tile shows at columns 21..30, rows 6..11; window 3 above it holds columns
+    // 28..39 of rows 3..8. Only the tile's own cells outside window 3 are sent, and they
+    // show the tile's contents; the frame and window 3's cells are not touched.
+    framed(1, 20, 5, 10, 6);
+    framed(3, 28, 3, 10, 4, 0x3D);
+    framed(2, 60, 15, 5, 3, 0x2E);
+    ts::test::stack_windows({1, 3, 2});
+    ts::render::ownership::invalidate();  // the records were made by hand
+    sentinel_display();
+    k_updatescr(1, 0, 0, 0, 0, 0, 1);
+    Picture shown = Picture::of_display();
+    Area owned = rect(21, 6, 30, 11);
+    owned.cells -= 3 * 3;
+    EXPECT_EQ(owned.text(), repainted(shown).text());
+    EXPECT_EQ('A', shown.ch(21, 6));
+    EXPECT_EQ(kSentinel, shown.ch(28, 6));  // window 3's
+    EXPECT_EQ(kSentinel, shown.ch(20, 5));  // the frame is not the tile's
+    EXPECT_EQ(0, frozen);
 }
 
 TEST_F(Update, CursorIsHiddenDuringAnUpdateAndShownAfter) {
