@@ -48,8 +48,8 @@ struct Waiting {
 
 Waiting waiting;
 
-// The block last composed into `overlay` whole, so that later repaints need only compose
-// the part of it that changed.
+// The block last composed whole into `overlay` by a flush, which may copy from it what
+// lies under the active window.
 const blk_rec *composed_overlay = nullptr;
 
 // Whether repaints can wait and be composed by the compositor itself: the video method
@@ -97,9 +97,9 @@ bool every_window_draws_inside_its_frame() noexcept {
     return false;
 }
 
-// What lies under the active window, composed into `overlay` over the rectangles waiting
-// (over all of it when the block is new), as the saving of a recomposition would leave it.
-void compose_overlay(const Rect *rects, int count) noexcept {
+// What lies under the active window, composed whole into `overlay` (the block kept when it
+// has the span the window needs), as the saving of a recomposition would leave it.
+void compose_overlay() noexcept {
     const wdw_rec *a = core::active_window();
     if (!a) {
         if (overlay) k_freeblk(overlay);
@@ -115,10 +115,6 @@ void compose_overlay(const Rect *rects, int count) noexcept {
         return;
     }
     Canvas c = block_canvas(*overlay);
-    if (reused && composed_overlay == overlay) {
-        for (int i = 0; i < count; ++i) compose(rects[i], c, false);
-        return;
-    }
     compose(c.clip, c, false);
     composed_overlay = overlay;
 }
@@ -149,21 +145,43 @@ void send_rows(const Rect &r) noexcept {
 // Whether the saved picture still needs the repaints sent by a flush that left it alone.
 bool overlay_owed = false;
 
+// Copies the canvas's clip out of the block saved under the active window, when it lies
+// inside it and the block was composed whole; false, with nothing copied, otherwise.
+bool copy_from_overlay(Canvas &c) noexcept {
+    if (!overlay || overlay != composed_overlay || !overlay->cells || empty(c.clip)) return false;
+    Rect own{overlay->left, overlay->top, core::add16(overlay->left, overlay->cols - 1),
+             core::add16(overlay->top, overlay->rows - 1)};
+    if (!c.clip.inside(own)) return false;
+    auto width = static_cast<size_t>(c.clip.right - c.clip.left + 1) * 2;
+    for (int16_t row = c.clip.top; row <= c.clip.bottom; ++row) {
+        size_t from = (static_cast<size_t>(row - overlay->top) * overlay->cols +
+                       static_cast<size_t>(c.clip.left - overlay->left)) * 2;
+        size_t to = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                     static_cast<size_t>(c.clip.left - 1)) * 2;
+        std::memcpy(alt_scr + to, overlay->cells + from, width);
+    }
+    return true;
+}
+
 // Composes the rectangles into alt_scr, with them the saved picture when `with_overlay`,
 // and sends them.
 void compose_and_send(const Rect *rects, int count, bool with_overlay) noexcept {
     inside_frames = every_window_draws_inside_its_frame();
     inside_frames_known = true;
     if (with_overlay) {
-        if (overlay_owed) composed_overlay = nullptr;  // composed whole
         overlay_owed = false;
-        compose_overlay(rects, count);
+        compose_overlay();
     } else {
         overlay_owed = true;
         core::repaint_waiting = true;
     }
     for (int i = 0; i < count; ++i) {
         Canvas c = screen_canvas(alt_scr, rects[i]);
+        if (with_overlay && copy_from_overlay(c)) {
+            // What lies under the active window was just composed into its saved block.
+            if (const wdw_rec *a = core::active_window(); a && !a->hidden) paint_window(c, *a);
+            continue;
+        }
         compose(rects[i], c, true);
     }
     inside_frames_known = false;
