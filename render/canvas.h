@@ -17,8 +17,9 @@ struct Canvas {
     int16_t left = 1, top = 1;
     int16_t cols = 0;          // cells per canvas row
     core::Rect clip{1, 1, 0, 0};  // screen cells that may be written; within the canvas
-    int16_t drawn_lo = 0, drawn_hi = -1;  // columns written, for a one-row canvas
-    uint8_t *drawn = nullptr;  // optional: 1 per column written (indexed col - left)
+    // Optional: 1 per cell written (laid out as the cells), and the rectangle they lie in.
+    uint8_t *drawn = nullptr;
+    core::Rect drawn_area{1, 1, 0, 0};
     // Optional: only cells whose owner in `owners` (a screen of owner numbers) is `mask`.
     const int16_t *owners = nullptr;
     int16_t mask = 0;
@@ -40,7 +41,7 @@ struct Canvas {
                      static_cast<size_t>(col - left)) * 2;
         cells[at] = ch;
         cells[at + 1] = attr;
-        mark(col, col);
+        mark(row, col, col);
     }
 
     // `count` cells from `src` starting at screen (col, row) and running on across the ends of
@@ -64,7 +65,7 @@ struct Canvas {
                              static_cast<size_t>(from - left)) * 2;
                 std::memcpy(cells + at, src + (lo - start + (from - c)) * 2,
                             static_cast<size_t>(to - from + 1) * 2);
-                mark(from, to);
+                mark(r, from, to);
             }
             lo = row_end;
         }
@@ -75,7 +76,18 @@ struct Canvas {
         if (row < clip.top || row > clip.bottom) return;
         from = std::max<long>(from, clip.left);
         to = std::min<long>(to, clip.right);
-        for (long col = from; col <= to; ++col) put(col, row, ch, attr);
+        if (from > to) return;
+        if (owners) {
+            for (long col = from; col <= to; ++col) put(col, row, ch, attr);
+            return;
+        }
+        uint8_t *at = cells + (static_cast<size_t>(row - top) * static_cast<size_t>(cols) +
+                               static_cast<size_t>(from - left)) * 2;
+        for (long col = from; col <= to; ++col, at += 2) {
+            at[0] = ch;
+            at[1] = attr;
+        }
+        mark(row, from, to);
     }
 
     // The same cell down a column, from row `from` to `to`.
@@ -99,15 +111,22 @@ struct Canvas {
             size_t at = (static_cast<size_t>(r - top) * static_cast<size_t>(cols) +
                          static_cast<size_t>(first - left)) * 2;
             std::memcpy(cells + at, src + (first - from) * 2, static_cast<size_t>(col - first) * 2);
-            mark(first, col - 1);
+            mark(r, first, col - 1);
         }
     }
 
-    void mark(long from, long to) noexcept {
+    void mark(long row, long from, long to) noexcept {
         if (!drawn) return;
-        std::memset(drawn + (from - left), 1, static_cast<size_t>(to - from + 1));
-        drawn_lo = static_cast<int16_t>(drawn_hi < drawn_lo ? from : std::min<long>(drawn_lo, from));
-        drawn_hi = static_cast<int16_t>(std::max<long>(drawn_hi, to));
+        std::memset(drawn + static_cast<size_t>(row - top) * static_cast<size_t>(cols) + (from - left), 1,
+                    static_cast<size_t>(to - from + 1));
+        core::Rect &d = drawn_area;
+        if (d.right < d.left) {
+            d = {static_cast<int16_t>(from), static_cast<int16_t>(row), static_cast<int16_t>(to),
+                 static_cast<int16_t>(row)};
+            return;
+        }
+        d = {static_cast<int16_t>(std::min<long>(d.left, from)), std::min<int16_t>(d.top, static_cast<int16_t>(row)),
+             static_cast<int16_t>(std::max<long>(d.right, to)), std::max<int16_t>(d.bottom, static_cast<int16_t>(row))};
     }
 };
 

@@ -132,14 +132,6 @@ void claim_row_from_the_bottom(int row, const Part *parts, int count) noexcept {
 
 // Gives the cells of `area` (on the screen) to their owners.
 void claim(const core::Rect &area) noexcept {
-    long width = area.right - area.left + 1;
-    auto row_at = [&](int row) { return &cell(area.left, row); };
-    for (int row = area.top; row <= area.bottom; ++row) {
-        int16_t *line = row_at(row);
-        for (long i = 0; i < width; ++i)
-            if (line[i] >= 0) --map.kept[static_cast<size_t>(line[i])];
-        std::fill(line, line + width, kNone);
-    }
     // The windows' parts of the area, bottom first, those with none left out.
     static std::array<Part, TS_MAX_WINDOWS> parts;
     int count = 0;
@@ -152,13 +144,20 @@ void claim(const core::Rect &area) noexcept {
         parts[static_cast<size_t>(count++)] = {std::max(f.top, area.top), std::min(f.bottom, area.bottom),
                                                std::max(f.left, area.left), std::min(f.right, area.right), h};
     }
-    for (int row = area.top; row <= area.bottom; ++row)
+    static std::array<int16_t, platform::kMaxScreenSide> before;
+    auto width = static_cast<size_t>(area.right - area.left + 1);
+    for (int row = area.top; row <= area.bottom; ++row) {
+        int16_t *line = &cell(area.left, row);
+        std::copy(line, line + width, before.begin());
+        std::fill(line, line + width, kNone);
         if (!claim_row_from_the_top(row, area, parts.data(), count))
             claim_row_from_the_bottom(row, parts.data(), count);
-    for (int row = area.top; row <= area.bottom; ++row) {
-        const int16_t *line = row_at(row);
-        for (long i = 0; i < width; ++i)
+        // Each cell that changed hands moves one from its old owner's count to the new one's.
+        for (size_t i = 0; i < width; ++i) {
+            if (line[i] == before[i]) continue;
+            if (before[i] >= 0) --map.kept[static_cast<size_t>(before[i])];
             if (line[i] >= 0) ++map.kept[static_cast<size_t>(line[i])];
+        }
     }
 }
 

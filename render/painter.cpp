@@ -235,30 +235,33 @@ bool covers_its_frame(const wdw_rec &w) noexcept {
 
 // ---- Row-at-a-time transfer ----
 
-RowScratch &row_scratch(long cols) noexcept {
-    static std::array<uint8_t, platform::kMaxScreenSide * 2> cells;
-    static std::array<uint8_t, platform::kMaxScreenSide> drawn;
-    static RowScratch scratch{cells.data(), drawn.data(), platform::kMaxScreenSide};
-    if (cols > scratch.capacity) {
-        static RowScratch none{};
-        return none;
-    }
-    std::memset(scratch.drawn, 0, static_cast<size_t>(cols));
+BandScratch &band_scratch() noexcept {
+    constexpr long kCells = 64L * platform::kMaxScreenSide;
+    static std::array<uint8_t, kCells * 2> cells;
+    static std::array<uint8_t, kCells> drawn{};
+    static BandScratch scratch{cells.data(), drawn.data(), kCells};
     return scratch;
 }
 
-void send_drawn_runs(const Canvas &row) noexcept {
-    for (long col = row.drawn_lo; col <= row.drawn_hi;) {
-        if (!row.drawn[col - row.left]) {
-            ++col;
-            continue;
+void send_drawn_runs(Canvas &band) noexcept {
+    const core::Rect d = band.drawn_area;
+    for (long row = d.top; row <= d.bottom; ++row) {
+        uint8_t *marks = band.drawn + static_cast<size_t>(row - band.top) * static_cast<size_t>(band.cols);
+        const uint8_t *cells = band.cells + static_cast<size_t>(row - band.top) * static_cast<size_t>(band.cols) * 2;
+        for (long col = d.left; col <= d.right;) {
+            if (!marks[col - band.left]) {
+                ++col;
+                continue;
+            }
+            long end = col;
+            while (end + 1 <= d.right && marks[end + 1 - band.left]) ++end;
+            k_scrmemcpy(cells + (col - band.left) * 2, curr_scr, static_cast<int16_t>(col),
+                        static_cast<int16_t>(row), static_cast<uint16_t>((end - col + 1) * 2));
+            col = end + 1;
         }
-        long end = col;
-        while (end + 1 <= row.drawn_hi && row.drawn[end + 1 - row.left]) ++end;
-        k_scrmemcpy(row.cells + (col - row.left) * 2, curr_scr, static_cast<int16_t>(col),
-                    row.top, static_cast<uint16_t>((end - col + 1) * 2));
-        col = end + 1;
+        std::memset(marks + (d.left - band.left), 0, static_cast<size_t>(d.right - d.left + 1));
     }
+    band.drawn_area = {1, 1, 0, 0};
 }
 
 }  // namespace ts::render

@@ -9,17 +9,17 @@
 
 namespace ts::render {
 
-// The cells and the drawn marks of one screen row, grown with the screen, never shrunk, so
-// that drawing makes no allocation once the first row of a screen width has been drawn.
-struct RowScratch {
+// The cells and the drawn marks of a band of screen rows: a fixed store, so that drawing
+// makes no allocation.
+struct BandScratch {
     uint8_t *cells = nullptr;
     uint8_t *drawn = nullptr;
-    long capacity = 0;
+    long capacity = 0;  // cells
 };
-RowScratch &row_scratch(long cols) noexcept;
+BandScratch &band_scratch() noexcept;
 
-// Sends the drawn runs of a one-row canvas to curr_scr.
-void send_drawn_runs(const Canvas &row) noexcept;
+// Sends the drawn runs of a band canvas to curr_scr, row by row, and clears its marks.
+void send_drawn_runs(Canvas &band) noexcept;
 
 template <typename Paint>
 void paint_rows_to_screen(long top, long bottom, Paint paint) noexcept {
@@ -27,21 +27,22 @@ void paint_rows_to_screen(long top, long bottom, Paint paint) noexcept {
     top = std::max(top, 1L);
     bottom = std::min<long>(bottom, physical_rows);
     if (cols <= 0 || bottom < top) return;
-    RowScratch &s = row_scratch(cols);
-    if (!s.cells) return;
-    for (long row = top; row <= bottom; ++row) {
+    BandScratch &s = band_scratch();
+    long band = s.capacity / cols;
+    if (band <= 0) return;
+    // The rows in bands as high as the store holds: each band painted once, then sent.
+    for (long first = top; first <= bottom; first += band) {
+        long last = std::min(bottom, first + band - 1);
         Canvas c;
         c.cells = s.cells;
         c.left = 1;
-        c.top = static_cast<int16_t>(row);
+        c.top = static_cast<int16_t>(first);
         c.cols = static_cast<int16_t>(cols);
-        c.clip = {1, static_cast<int16_t>(row), static_cast<int16_t>(cols),
-                  static_cast<int16_t>(row)};
+        c.clip = {1, static_cast<int16_t>(first), static_cast<int16_t>(cols),
+                  static_cast<int16_t>(last)};
         c.drawn = s.drawn;
         paint(c);
-        if (c.drawn_hi < c.drawn_lo) continue;
         send_drawn_runs(c);
-        std::fill(s.drawn + (c.drawn_lo - 1), s.drawn + c.drawn_hi, uint8_t{0});
     }
 }
 
