@@ -10,6 +10,7 @@
 #include "core/method.h"
 #include "core/screen.h"
 #include "render/blocks.h"
+#include "render/frame_cache.h"
 #include "render/ownership.h"
 #include "render/painter.h"
 #include "render/tile_mapping.h"
@@ -91,7 +92,7 @@ bool every_window_draws_inside_its_frame() noexcept {
     for (int16_t h = first_wdw; guard-- > 0;) {
         const wdw_rec *w = core::window_at(h);
         if (!w) return true;
-        if (h != active_wdw && !w->hidden && !draws_inside_frame(*w)) return false;
+        if (h != active_wdw && !w->hidden && !frame_cache::draws_inside(h)) return false;
         h = w->next_wdw;
     }
     return false;
@@ -304,7 +305,8 @@ void compose_screen(uint8_t *into) noexcept {
 }
 
 void repaint(const Rect &r, Change change) noexcept {
-    if (change == Change::layout) ownership::changed(r);
+    if (change != Change::contents) ownership::changed(r);
+    if (change == Change::layout) frame_cache::forget_all();
     if (!can_wait()) {
         recompose_frozen(r);
         return;

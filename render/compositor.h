@@ -22,7 +22,8 @@ namespace ts::render {
 
 // What a repaint follows: only what windows show, or their places, sizes, stacking order,
 // visibility, activity or the zoom (which also changes who owns which cell).
-enum class Change : uint8_t { contents, layout };
+// `place`: one window's own place or size, whose shape the caller has already forgotten.
+enum class Change : uint8_t { contents, place, layout };
 
 // Makes the display over `r` what a full recomposition would show there.
 void repaint(const core::Rect &r, Change change) noexcept;

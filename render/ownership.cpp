@@ -144,14 +144,26 @@ void claim(const core::Rect &area) noexcept {
         parts[static_cast<size_t>(count++)] = {std::max(f.top, area.top), std::min(f.bottom, area.bottom),
                                                std::max(f.left, area.left), std::min(f.right, area.right), h};
     }
+    // Rows where no part begins or ends have the same owners as the row above.
+    static std::array<bool, platform::kMaxScreenSide + 2> boundary;
+    std::fill(boundary.begin() + area.top, boundary.begin() + area.bottom + 1, false);
+    for (int i = 0; i < count; ++i) {
+        boundary[static_cast<size_t>(parts[static_cast<size_t>(i)].top)] = true;
+        boundary[static_cast<size_t>(parts[static_cast<size_t>(i)].bottom + 1)] = true;
+    }
     static std::array<int16_t, platform::kMaxScreenSide> before;
     auto width = static_cast<size_t>(area.right - area.left + 1);
     for (int row = area.top; row <= area.bottom; ++row) {
         int16_t *line = &cell(area.left, row);
         std::copy(line, line + width, before.begin());
-        std::fill(line, line + width, kNone);
-        if (!claim_row_from_the_top(row, area, parts.data(), count))
-            claim_row_from_the_bottom(row, parts.data(), count);
+        if (row > area.top && !boundary[static_cast<size_t>(row)]) {
+            const int16_t *above = &cell(area.left, row - 1);
+            std::copy(above, above + width, line);
+        } else {
+            std::fill(line, line + width, kNone);
+            if (!claim_row_from_the_top(row, area, parts.data(), count))
+                claim_row_from_the_bottom(row, parts.data(), count);
+        }
         // Each cell that changed hands moves one from its old owner's count to the new one's.
         for (size_t i = 0; i < width; ++i) {
             if (line[i] == before[i]) continue;

@@ -11,6 +11,7 @@
 #include "core/method.h"
 #include "render/blocks.h"
 #include "render/compositor.h"
+#include "render/frame_cache.h"
 #include "render/ownership.h"
 #include "render/painter.h"
 #include "render/tile_mapping.h"
@@ -86,7 +87,7 @@ bool hidden_under_a_whole_drawing(const wdw_rec &w) noexcept {
 }
 
 // After a move or a size change: the old place is repainted too.
-void update_changed_place(const core::Rect &r) noexcept { repaint(r, Change::layout); }
+void update_changed_place(const core::Rect &r) noexcept { repaint(r, Change::place); }
 
 // The window kept its place and size: redraw directly what is wholly visible and covers
 // every cell of its frame; recompose the rest.
@@ -185,6 +186,7 @@ void wn_redraw(void) {
     TS_ENTRY;
     // The records may have been changed directly: who owns which cell is worked out anew.
     render::ownership::invalidate();
+    render::frame_cache::forget_all();
     render::redraw_below_active();
     if (active_wdw != TS_NO_WINDOW) {
         k_savew();
@@ -257,6 +259,7 @@ void k_updatescr(int16_t h, int16_t t, int16_t dx, int16_t dy, int16_t dw, int16
     TS_ENTRY;
     const wdw_rec *w = ts::core::window_at(h);
     if (!w) return;
+    render::frame_cache::forget(h);  // its tiles or frame may have changed
     k_hidecur();
     ts::core::Rect r = ts::core::frame_rect(*w);
     if (dx || dy || dw || dh)

@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "core/handles.h"
 #include "core/rect.h"
+#include "render/frame_cache.h"
 #include "render/ownership.h"
 #include "render/painter.h"
 #include "render/tile_mapping.h"
@@ -62,10 +63,7 @@ bool in_viewport(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
     return true;
 }
 
-bool covers_whole_frame(int16_t h) noexcept {
-    const wdw_rec *w = core::window_at(h);
-    return w && covers_its_frame(*w);
-}
+bool covers_whole_frame(int16_t h) noexcept { return frame_cache::covers(h); }
 
 bool CoverMemo::of(int16_t window) noexcept {
     if (window != h) {
