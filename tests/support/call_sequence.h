@@ -734,12 +734,15 @@ inline bool change_allowed(const char *name, int result) {
 #undef CALL
 #undef DO
 
-// Operations whose effect on the display is the caller's business: direct writes of cells,
+// Operations whose effect on the display is the caller's business: the coordinate checks,
+// which fit a window's records and leave the repaint to their callers, direct writes of cells,
 // frames, tiles and blocks, a freeze or defrost of the caller's, settings that change what a
 // recomposition draws, the video mode and the memory screen's own size. After one of these
 // the display is not expected to be the full recomposition until it has been recomposed.
 inline bool display_left_to_caller(int op) {
     switch (op) {
+        case 27: case 28:                              // k_checklocw, k_checkvcoord: their
+                                                       // callers repaint what they fitted
         case 46:                                       // k_scrmemcpy
         case 48: case 49: case 50:                     // wn_freeze, wn_defrost, k_updatescr
         case 52: case 53: case 54:                     // wn_draww, wn_updatew, wn_updatet
