@@ -7,6 +7,7 @@
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
+#include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
@@ -36,9 +37,11 @@ Range members(int16_t first, int16_t last) noexcept {
     Range r;
     const wdw_rec *end = core::window_at(last);
     int16_t stop = end ? end->next_wdw : TS_NO_WINDOW;
-    for (int16_t h = first; core::window_at(h) && h != stop && r.count < TS_MAX_WINDOWS;
-         h = wdw[h]->next_wdw)
+    core::for_each_up_from(first, [&r, stop](int16_t h, const wdw_rec &) {
+        if (h == stop) return false;
         r.handle[static_cast<size_t>(r.count++)] = h;
+        return true;
+    });
     return r;
 }
 

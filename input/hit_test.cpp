@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "tessella.h"
@@ -150,14 +151,15 @@ int16_t wn_isonwdw(int16_t x, int16_t y, int16_t *w) {
         if (w) *w = active_wdw;
         return 1;
     }
-    int guard = TS_MAX_WINDOWS;
-    for (int16_t h = last_wdw; ts::core::window_at(h) && guard-- > 0; h = wdw[h]->prev_wdw) {
-        const wdw_rec &n = *wdw[h];
-        if (n.hidden || h == active_wdw || !in::inside_signed(n, x, y)) continue;
-        if (w) *w = h;
-        return 1;
-    }
-    return 0;
+    int16_t found = TS_NO_WINDOW;
+    ts::core::for_each_shown_top_down([&](int16_t h, const wdw_rec &n) {
+        if (!in::inside_signed(n, x, y)) return true;
+        found = h;
+        return false;
+    });
+    if (found == TS_NO_WINDOW) return 0;
+    if (w) *w = found;
+    return 1;
 }
 
 int16_t wn_isontile(int16_t w, uint8_t *t, int16_t px, int16_t py) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/method.h"
 #include "core/screen.h"
@@ -88,14 +89,9 @@ bool inside_frames_known = false, inside_frames = false;
 // Whether every shown window but the active one draws only inside its frame, so that a
 // cell no window's frame holds shows the background.
 bool every_window_draws_inside_its_frame() noexcept {
-    int guard = TS_MAX_WINDOWS;
-    for (int16_t h = first_wdw; guard-- > 0;) {
-        const wdw_rec *w = core::window_at(h);
-        if (!w) return true;
-        if (h != active_wdw && !w->hidden && !frame_cache::draws_inside(h)) return false;
-        h = w->next_wdw;
-    }
-    return false;
+    return core::for_each_shown([](int16_t h, const wdw_rec &) {
+               return frame_cache::draws_inside(h);
+           }) == core::Walked::to_the_end;
 }
 
 // What lies under the active window, composed whole into `overlay` (the block kept when it
@@ -203,15 +199,9 @@ void compose_below_by_painting(Canvas &canvas) noexcept {
             canvas.put_run(clip.left, row, screen_buffer + at, width);
         }
     }
-    int guard = TS_MAX_WINDOWS;
-    for (int16_t h = first_wdw; guard-- > 0;) {
-        const wdw_rec *w = core::window_at(h);
-        if (!w) break;
-        if (h != active_wdw && !w->hidden &&
-            !(core::frame_rect(*w).apart(clip) && draws_inside_frame(*w)))
-            paint_window(canvas, *w);
-        h = w->next_wdw;
-    }
+    core::for_each_shown([&](int16_t, const wdw_rec &w) {
+        if (!(core::frame_rect(w).apart(clip) && draws_inside_frame(w))) paint_window(canvas, w);
+    });
 }
 
 // The owners met in a clip, each with the rectangle of its cells there.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/state.h"
@@ -69,16 +70,12 @@ void mark(const core::Rect &r) noexcept {
 bool walk_the_list() noexcept {
     map.stacked.fill(false);
     map.count = 0;
-    int guard = TS_MAX_WINDOWS;
-    for (int16_t h = first_wdw; guard-- > 0;) {
-        const wdw_rec *w = core::window_at(h);
-        if (!w) return true;
-        if (map.stacked[static_cast<size_t>(h)]) return false;
-        map.stacked[static_cast<size_t>(h)] = true;
-        if (h != active_wdw && !w->hidden) map.order[static_cast<size_t>(map.count++)] = h;
-        h = w->next_wdw;
-    }
-    return false;
+    return core::for_each_in_list([](int16_t h, const wdw_rec &w) {
+               if (map.stacked[static_cast<size_t>(h)]) return false;
+               map.stacked[static_cast<size_t>(h)] = true;
+               if (h != active_wdw && !w.hidden) map.order[static_cast<size_t>(map.count++)] = h;
+               return true;
+           }) == core::Walked::to_the_end;
 }
 
 // A window's part of the area being rebuilt: its rows there and its columns there.

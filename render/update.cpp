@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/api.h"
+#include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
@@ -77,12 +78,10 @@ bool hidden_under_a_whole_drawing(const wdw_rec &w) noexcept {
     const wdw_rec *active = core::active_window();
     bool active_draws = active && !active->hidden && covers_its_frame(*active);
     core::Rect f = core::frame_rect(w);
-    int guard = TS_MAX_WINDOWS;
-    for (const wdw_rec *n = core::window_at(w.next_wdw); n && guard-- > 0;
-         n = core::window_at(n->next_wdw)) {
-        if (n->hidden || n == active) continue;
-        if (f.inside(core::frame_rect(*n)) && covers_its_frame(*n)) return true;
-    }
+    bool drawn_over = core::for_each_shown_above(w, [&f](int16_t, const wdw_rec &n) {
+                          return !(f.inside(core::frame_rect(n)) && covers_its_frame(n));
+                      }) == core::Walked::stopped;
+    if (drawn_over) return true;
     return active_draws && f.inside(core::frame_rect(*active));
 }
 
@@ -128,9 +127,9 @@ void update_same_place(int16_t h, int16_t t, const wdw_rec &w, const core::Rect 
 void redraw_below_active() noexcept {
     k_restorew();
     wn_restorescr();
-    int guard = TS_MAX_WINDOWS;
-    for (int16_t h = first_wdw; core::window_at(h) && guard-- > 0; h = wdw[h]->next_wdw)
+    core::for_each_in_list([](int16_t h, const wdw_rec &) {
         if (h != active_wdw) wn_draww(h);
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lies under the active window only. A rectangle is tested against the shown windows above
 // it in the display list, then against the active window, which is always drawn on top.
 #include "core/api.h"
+#include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "render/frame_cache.h"
@@ -20,17 +21,13 @@ using core::Rect;
 // What a rectangle meets among the windows above `h`.
 enum class Cover : int16_t { none = 0, above = 1, active = 2 };
 
-// The next window up from `n`, or none when the list ends or is broken.
-wdw_rec *next_up(const wdw_rec *n) noexcept { return core::window_at(n->next_wdw); }
-
 // Whether a window lying wholly inside one shown window above `h`, or inside the active window.
 Cover contained(const wdw_rec &h, const Rect &r) noexcept {
     const wdw_rec *active = core::active_window();
-    int guard = TS_MAX_WINDOWS;  // a broken list must not loop for ever
-    for (const wdw_rec *n = next_up(&h); n && guard-- > 0; n = next_up(n)) {
-        if (n->hidden || n == active) continue;
-        if (r.inside(core::frame_rect(*n))) return Cover::above;
-    }
+    if (core::for_each_shown_above(h, [&r](int16_t, const wdw_rec &n) {
+            return !r.inside(core::frame_rect(n));
+        }) == core::Walked::stopped)
+        return Cover::above;
     if (active && r.inside(core::frame_rect(*active))) return Cover::active;
     return Cover::none;
 }
@@ -38,11 +35,10 @@ Cover contained(const wdw_rec &h, const Rect &r) noexcept {
 // Whether a rectangle shares a cell with a shown window above `h`, or with the active window.
 Cover overlapped(const wdw_rec &h, const Rect &r) noexcept {
     const wdw_rec *active = core::active_window();
-    int guard = TS_MAX_WINDOWS;
-    for (const wdw_rec *n = next_up(&h); n && guard-- > 0; n = next_up(n)) {
-        if (n->hidden || n == active) continue;
-        if (!r.apart(core::frame_rect(*n))) return Cover::above;
-    }
+    if (core::for_each_shown_above(h, [&r](int16_t, const wdw_rec &n) {
+            return r.apart(core::frame_rect(n));
+        }) == core::Walked::stopped)
+        return Cover::above;
     if (active && !r.apart(core::frame_rect(*active))) return Cover::active;
     return Cover::none;
 }
