@@ -48,7 +48,7 @@ struct State {
     PointerPos pointer;
     std::optional<uint8_t> pending_scan;  // second byte of a console read
     bool resized = false;  // the terminal changed size since take_resize last said so
-    AnsiText ansi;
+    AnsiUtf8Encoder ansi;
     bool text_over_screen = false;  // the library's text covers cells until the next read
     std::optional<bool> sync_answer;  // the terminal's answer to the sync query, once asked
     std::string sync_end;             // ends a synchronized update; empty when not used

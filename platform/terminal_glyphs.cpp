@@ -200,7 +200,7 @@ void Palette::reset(std::string &out, Pen &pen) const noexcept {
     pen.attr = -1;
 }
 
-void AnsiText::convert(const char *data, size_t length, std::string &out) noexcept {
+void AnsiUtf8Encoder::convert(const char *data, size_t length, std::string &out) noexcept {
     for (size_t i = 0; i < length; ++i) {
         auto c = static_cast<uint8_t>(data[i]);
         switch (state_) {

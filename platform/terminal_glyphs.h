@@ -87,7 +87,7 @@ bool collides_in_eight(uint8_t attr) noexcept;
 
 // Under update method 3 with UTF-8 text: turns each character byte outside escape sequences
 // into its UTF-8 form. Keeps its place inside a sequence from one call to the next.
-class AnsiText {
+class AnsiUtf8Encoder {
   public:
     void convert(const char *data, size_t length, std::string &out) noexcept;
     void reset() noexcept { state_ = State::text; }

@@ -52,12 +52,12 @@ void copy_forward(uint8_t *to, const uint8_t *from, long n) noexcept {
 }
 
 // Gathers the ANSI text of one run and writes it to standard output in large pieces.
-class AnsiText {
+class AnsiRunText {
   public:
-    AnsiText() = default;
-    AnsiText(const AnsiText &) = delete;
-    AnsiText &operator=(const AnsiText &) = delete;
-    ~AnsiText() { flush(); }
+    AnsiRunText() = default;
+    AnsiRunText(const AnsiRunText &) = delete;
+    AnsiRunText &operator=(const AnsiRunText &) = delete;
+    ~AnsiRunText() { flush(); }
 
     void character(uint8_t c) noexcept {
         if (used_ == sizeof out_) flush();
@@ -102,7 +102,7 @@ class AnsiText {
 // the colour pair changes, then the characters, relying on the terminal's own line wrap. The
 // bottom-right cell and everything after it are skipped so the terminal never scrolls.
 void print_ansi_run(const uint8_t *src, int16_t col, int16_t row, uint16_t nbytes) noexcept {
-    AnsiText out;
+    AnsiRunText out;
     out.position(row, col);
     int fg_now = 1, bg_now = 1;
     int c = col, r = row;
