@@ -1,14 +1,9 @@
-// ts_reset: frees everything the library holds and puts it back to its state at load, so
-// that tests start from scratch and a program can end its use of the library.
-#include "arrange/zoom.h"
+// The core's part of a reset: freeing every block the records hold and putting the core's
+// state back to its state at load. ts_reset (arrange/reset.cpp) calls these between the
+// other layers' parts.
 #include "core/heap.h"
 #include "core/state.h"
-#include "input/mouse_state.h"
-#include "input/resize_events.h"
-#include "platform/platform.h"
-#include "platform/settings.h"
-#include "vscreen/run_buffer.h"
-#include "tessella_platform.h"
+#include "tessella.h"
 
 namespace ts::core {
 
@@ -45,19 +40,11 @@ void free_everything() noexcept {
     alt_scr = screen_buffer = nullptr;
 }
 
-}  // namespace ts::core
-
-extern "C" void ts_reset(void) {
-    ts::platform::close_session();
-    ts::core::free_everything();
-    ts::vscreen::release_run_buffer();
-    ts::core::reset_variables();
-    ts::core::started = false;
-    ts::core::machine_mode = 0;
-    ts::core::heap_fail_after(-1);
-    ts::input::reset_mouse_state();
-    ts::input::reset_resize_events();
-    ts::arrange::reset_zoom_state();
-    ts::platform::settings = ts::platform::Settings{};
-    ts::platform::unselect();
+void reset_core_state() noexcept {
+    reset_variables();
+    started = false;
+    machine_mode = 0;
+    heap_fail_after(-1);
 }
+
+}  // namespace ts::core

@@ -22,4 +22,8 @@ void reset_variables() noexcept;
 // Frees every window, tile, virtual screen, saved block and screen array the library holds.
 void free_everything() noexcept;
 
+// Puts the exported variables, the start-up state and the heap's fault countdown back to
+// their state at load. Frees nothing.
+void reset_core_state() noexcept;
+
 }  // namespace ts::core
