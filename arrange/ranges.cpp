@@ -7,6 +7,7 @@
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/rect.h"
@@ -14,17 +15,13 @@
 #include "render/compositor.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::arrange {
 
 namespace {
-
-constexpr int16_t kMoverngIndex = 35;
-constexpr int16_t kChgbordrngIndex = 36;
-constexpr int16_t kSizerngIndex = 37;
-constexpr int16_t kChgcolorrngIndex = 39;
-constexpr int16_t kTogbordrngIndex = 40;
-constexpr int16_t kTogscrollIndex = 53;
-constexpr int16_t kTogscrollrngIndex = 54;
 
 // The members of a range, in range order.
 struct Range {
@@ -67,8 +64,8 @@ core::Rect merged(const core::Rect &a, const core::Rect &b) noexcept {
 }
 
 // Both range ends must name windows.
-int16_t check_ends(int16_t first, int16_t last, int16_t index) noexcept {
-    if (!core::window_at(first) || !core::window_at(last)) return core::fail(TS_BAD_WINDOW, index);
+int16_t check_ends(int16_t first, int16_t last, Op op) noexcept {
+    if (!checked_window(first, op) || !checked_window(last, op)) return TS_BAD_WINDOW;
     return 0;
 }
 
@@ -137,7 +134,7 @@ bool resize_member(int16_t h, int16_t dw, int16_t dh) noexcept {
 // Lists the range, then closes or deletes each member, repainting once.
 template <typename Action>
 int16_t close_members(int16_t first, int16_t last, Action action) noexcept {
-    if (int16_t bad = check_ends(first, last, kMoverngIndex)) return bad;
+    if (int16_t bad = check_ends(first, last, Op::moverng)) return bad;
     undo_zoom();
     bool froze = render::begin_batch();
     Range r = members(first, last);
@@ -172,7 +169,7 @@ int16_t k_getcoordsrng(int16_t first, int16_t last, int16_t *left, int16_t *top,
 
 int16_t wn_moverng(int16_t first, int16_t last, int16_t dx, int16_t dy) {
     TS_ENTRY;
-    if (int16_t bad = arrange::check_ends(first, last, arrange::kMoverngIndex)) return bad;
+    if (int16_t bad = arrange::check_ends(first, last, Op::moverng)) return bad;
     return arrange::apply(first, last, true, [&](int16_t h) {
         wdw[h]->x = ts::core::add16(wdw[h]->x, dx);
         wdw[h]->y = ts::core::add16(wdw[h]->y, dy);
@@ -182,7 +179,7 @@ int16_t wn_moverng(int16_t first, int16_t last, int16_t dx, int16_t dy) {
 
 int16_t wn_sizerng(int16_t first, int16_t last, int16_t dw, int16_t dh) {
     TS_ENTRY;
-    if (int16_t bad = arrange::check_ends(first, last, arrange::kSizerngIndex)) return bad;
+    if (int16_t bad = arrange::check_ends(first, last, Op::sizerng)) return bad;
     return arrange::apply(first, last, true,
                           [&](int16_t h) { return arrange::resize_member(h, dw, dh); });
 }
@@ -199,8 +196,8 @@ int16_t wn_delrng(int16_t first, int16_t last) {
 
 int16_t wn_chgbordrng(int16_t first, int16_t last, const char *box) {
     TS_ENTRY;
-    if (int16_t bad = arrange::check_ends(first, last, arrange::kChgbordrngIndex)) return bad;
-    if (!box) return ts::core::fail(TS_NULL_POINTER, arrange::kChgbordrngIndex);
+    if (int16_t bad = arrange::check_ends(first, last, Op::chgbordrng)) return bad;
+    if (!box) return ts::core::fail(TS_NULL_POINTER, Op::chgbordrng);
     return arrange::apply(first, last, false, [&](int16_t h) {
         wdw[h]->box = box;
         return false;
@@ -209,7 +206,7 @@ int16_t wn_chgbordrng(int16_t first, int16_t last, const char *box) {
 
 int16_t wn_chgcolorrng(int16_t first, int16_t last, int16_t fg, int16_t bg) {
     TS_ENTRY;
-    if (int16_t bad = arrange::check_ends(first, last, arrange::kChgcolorrngIndex)) return bad;
+    if (int16_t bad = arrange::check_ends(first, last, Op::chgcolorrng)) return bad;
     auto attr = static_cast<uint8_t>(((bg & 0xFF) * 16 + (fg & 0xFF)) & 0xFF);
     return arrange::apply(first, last, false, [&](int16_t h) {
         wdw[h]->attr = attr;
@@ -219,7 +216,7 @@ int16_t wn_chgcolorrng(int16_t first, int16_t last, int16_t fg, int16_t bg) {
 
 int16_t wn_togbordrng(int16_t first, int16_t last, int16_t border) {
     TS_ENTRY;
-    if (int16_t bad = arrange::check_ends(first, last, arrange::kTogbordrngIndex)) return bad;
+    if (int16_t bad = arrange::check_ends(first, last, Op::togbordrng)) return bad;
     // The fitting may narrow or shorten a window, so the frame it had is repainted too.
     return arrange::apply(first, last, true, [&](int16_t h) {
         wdw[h]->border = static_cast<int16_t>(border & 0xFF);
@@ -231,7 +228,7 @@ int16_t wn_togbordrng(int16_t first, int16_t last, int16_t border) {
 
 int16_t wn_togscrollrng(int16_t first, int16_t last, uint8_t value) {
     TS_ENTRY;
-    if (int16_t bad = arrange::check_ends(first, last, arrange::kTogscrollrngIndex)) return bad;
+    if (int16_t bad = arrange::check_ends(first, last, Op::togscrollrng)) return bad;
     return arrange::apply(first, last, false, [&](int16_t h) {
         arrange::set_scroll_bars(*wdw[h], value);
         return false;
@@ -240,10 +237,8 @@ int16_t wn_togscrollrng(int16_t first, int16_t last, uint8_t value) {
 
 int16_t wn_togscroll(int16_t w, int16_t t, uint8_t value) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return ts::core::fail(TS_BAD_WINDOW, arrange::kTogscrollIndex);
-    tile_rec *tile = ts::core::tile_at(rec, t);
-    if (!tile) return ts::core::fail(TS_BAD_TILE, arrange::kTogscrollIndex);
+    wdw_rec *rec = checked_window(w, Op::togscroll); if (!rec) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(rec, t, Op::togscroll); if (!tile) return TS_BAD_TILE;
     arrange::undo_zoom();
     tile->scroll_bars = value;
     k_updatescr(w, 0, 0, 0, 0, 0, 0);
@@ -252,8 +247,7 @@ int16_t wn_togscroll(int16_t w, int16_t t, uint8_t value) {
 
 int16_t wn_togscrollallt(int16_t w, uint8_t value) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return ts::core::fail(TS_BAD_WINDOW, arrange::kTogscrollIndex);
+    wdw_rec *rec = checked_window(w, Op::togscroll); if (!rec) return TS_BAD_WINDOW;
     arrange::undo_zoom();
     arrange::set_scroll_bars(*rec, value);
     k_updatescr(w, 0, 0, 0, 0, 0, 0);

@@ -9,19 +9,19 @@
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/rect.h"
-#include "core/report.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
 #include "windows/display_list.h"
 
+using ts::core::Op;
+using ts::core::checked_window;
+
 namespace ts::arrange {
 
 namespace {
-
-constexpr int16_t kSwaptIndex = 30;
-constexpr int16_t kSwapwIndex = 58;
 
 // Swaps the roles of a and b in one of the list ends or the active handle.
 template <typename T>
@@ -138,14 +138,13 @@ void swap_windows(int16_t a, int16_t b) noexcept {
 }  // namespace ts::arrange
 
 namespace arrange = ts::arrange;
-using ts::core::fail;
 
 extern "C" {
 
 int16_t wn_swapw(int16_t a, int16_t b) {
     TS_ENTRY;
-    wdw_rec *wa = ts::core::window_at(a), *wb = ts::core::window_at(b);
-    if (!wa || !wb) return fail(TS_BAD_WINDOW, arrange::kSwapwIndex);
+    if (!checked_window(a, Op::swapw)) return TS_BAD_WINDOW;
+    if (!checked_window(b, Op::swapw)) return TS_BAD_WINDOW;
     // The swap may hide the zoomed window or give its activity away: undone first.
     if (a != b) {
         arrange::undo_zoom_of(a);
@@ -157,10 +156,9 @@ int16_t wn_swapw(int16_t a, int16_t b) {
 
 int16_t wn_swapt2(int16_t w, int16_t t1, int16_t t2) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, arrange::kSwapwIndex);
-    if (!ts::core::tile_at(rec, t1) || !ts::core::tile_at(rec, t2))
-        return fail(TS_BAD_TILE, arrange::kSwapwIndex);
+    wdw_rec *rec = checked_window(w, Op::swapw); if (!rec) return TS_BAD_WINDOW;
+    if (!checked_tile(rec, t1, Op::swapw)) return TS_BAD_TILE;
+    if (!checked_tile(rec, t2, Op::swapw)) return TS_BAD_TILE;
     // The zoom saved the bottom tile and the window's height: undone first, as the chain
     // changes (tile suspension comes through here too).
     arrange::undo_zoom_of(w);
@@ -192,10 +190,10 @@ int16_t wn_swapt2(int16_t w, int16_t t1, int16_t t2) {
 
 int16_t wn_swapt(int16_t w1, int16_t t1, int16_t w2, int16_t t2) {
     TS_ENTRY;
-    wdw_rec *r1 = ts::core::window_at(w1), *r2 = ts::core::window_at(w2);
-    if (!r1 || !r2) return fail(TS_BAD_WINDOW, arrange::kSwaptIndex);
-    tile_rec *a = ts::core::tile_at(r1, t1), *b = ts::core::tile_at(r2, t2);
-    if (!a || !b) return fail(TS_BAD_TILE, arrange::kSwaptIndex);
+    wdw_rec *r1 = checked_window(w1, Op::swapt); if (!r1) return TS_BAD_WINDOW;
+    wdw_rec *r2 = checked_window(w2, Op::swapt); if (!r2) return TS_BAD_WINDOW;
+    tile_rec *a = checked_tile(r1, t1, Op::swapt); if (!a) return TS_BAD_TILE;
+    tile_rec *b = checked_tile(r2, t2, Op::swapt); if (!b) return TS_BAD_TILE;
     arrange::undo_zoom();
     // The fitting may shrink either window: the area it gives up is repainted too.
     const wdw_rec old1 = *r1, old2 = *r2;

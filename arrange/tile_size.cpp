@@ -4,16 +4,18 @@
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/rect.h"
-#include "core/report.h"
 #include "tessella.h"
+
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
 
 namespace ts::arrange {
 
 namespace {
-
-constexpr int16_t kSizetIndex = 24;
 
 // Width change, kept at one column at least and the right frame on the screen.
 bool resize_width(wdw_rec &w, int16_t dw) noexcept {
@@ -72,10 +74,8 @@ extern "C" int16_t wn_sizet(int16_t w, int16_t t, int16_t dw, int16_t dh) {
     TS_ENTRY;
     namespace arrange = ts::arrange;
     if (dw == 0 && dh == 0) return 0;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return ts::core::fail(TS_BAD_WINDOW, arrange::kSizetIndex);
-    tile_rec *tile = ts::core::tile_at(rec, t);
-    if (!tile) return ts::core::fail(TS_BAD_TILE, arrange::kSizetIndex);
+    wdw_rec *rec = checked_window(w, Op::sizet); if (!rec) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(rec, t, Op::sizet); if (!tile) return TS_BAD_TILE;
     if (tile->closed) return TS_NOTHING_TO_DO;
     ts::arrange::undo_zoom();
     int16_t old_width = rec->width, old_height = rec->height;

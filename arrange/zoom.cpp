@@ -16,11 +16,11 @@
 #include "render/tile_mapping.h"
 #include "tessella.h"
 
+using ts::core::Op;
+
 namespace ts::arrange {
 
 namespace {
-
-constexpr int16_t kZoomIndex = 18;
 
 int16_t zoomed_handle = TS_NO_WINDOW;  // the window whose records were copied
 uint8_t zoomed_slot = TS_NO_TILE;      // the slot of the bottom tile that was copied
@@ -135,9 +135,9 @@ extern "C" int16_t wn_zoomw(void) {
     TS_ENTRY;
     namespace arrange = ts::arrange;
     wdw_rec *w = ts::core::active_window();
-    if (!w) return ts::core::fail(TS_NO_ACTIVE_WINDOW, arrange::kZoomIndex);
+    if (!w) return ts::core::fail(TS_NO_ACTIVE_WINDOW, Op::zoomw);
     if (!ts::core::tile_at(w, w->active_tile))
-        return ts::core::fail(TS_NO_ACTIVE_TILE, arrange::kZoomIndex);
+        return ts::core::fail(TS_NO_ACTIVE_TILE, Op::zoomw);
     tile_rec *bottom = ts::core::tile_at(w, w->last_tile);
     if (zoomed == 0 && bottom)
         arrange::zoom_in(active_wdw, *w, *bottom);

@@ -1,8 +1,10 @@
 // The error reporter wn_errorhandler with its message and operation-name tables.
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "core/api.h"
+#include "core/operations.h"
 #include "platform/platform.h"
 #include "tessella.h"
 
@@ -26,8 +28,9 @@ constexpr std::array<const char *, 12> kMessages = {
     "Not enough space in active tile to split in",
 };
 
-// Operation names by index, from 1. Some are abbreviations, printed as they stand.
-constexpr std::array<const char *, 60> kOperations = {
+// Operation names by index, from 1, in the order of Op. Some are abbreviations, printed as
+// they stand.
+constexpr auto kOperations = std::to_array<const char *>({
     "wn_delt",       "wn_actt",        "wn_updatew",     "wn_updatet",      "wn_closet",
     "wn_openw",      "wn_flybox",      "wn_delw",        "wn_freeze",       "wn_defrost",
     "wn_init",       "wn_suspw",       "wn_actw",        "wn_redraw",       "wn_draww",
@@ -40,7 +43,23 @@ constexpr std::array<const char *, 60> kOperations = {
     "vs_puts",       "vs_locatecur",   "vs_printf",      "vs_putc",         "vs_gets",
     "vs_fillattr",   "v_smode",        "wn_togscroll",   "wn_togscrollrng", "wn_edlin",
     "wn_copyw",      "wn_copyt",       "wn_swapw",       "wn_openrelt",     "wn_openabst",
-};
+});
+
+static_assert(kOperations.size() == static_cast<size_t>(kOperationCount),
+              "one operation name for each Op");
+
+constexpr std::string_view name_of(Op op) noexcept {
+    return kOperations[static_cast<size_t>(index_of(op) - 1)];
+}
+
+// Spot checks that the names still line up with Op where the table changes prefix.
+static_assert(name_of(Op::delt) == "wn_delt");
+static_assert(name_of(Op::togbordrng) == "wn_togbordrng");
+static_assert(name_of(Op::insrow) == "vs_insrow");
+static_assert(name_of(Op::fillattr) == "vs_fillattr");
+static_assert(name_of(Op::smode) == "v_smode");
+static_assert(name_of(Op::togscroll) == "wn_togscroll");
+static_assert(name_of(Op::openabst) == "wn_openabst");
 
 constexpr size_t kLineBuffer = 534;  // the reporter's input buffer
 

@@ -1,15 +1,16 @@
-// The one way an operation fails: report the code under the operation's name index, then
-// return the code.
+// The one way an operation fails: report the code under the operation's name, then return
+// the code.
 #pragma once
 
 #include <cstdint>
 
+#include "core/operations.h"
 #include "tessella.h"
 
 namespace ts::core {
 
-inline int16_t fail(int16_t code, int16_t index) noexcept {
-    wn_errorhandler(code, index);
+inline int16_t fail(int16_t code, Op op) noexcept {
+    wn_errorhandler(code, index_of(op));
     return code;
 }
 

@@ -6,16 +6,17 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/display_walk.h"
 #include "core/handles.h"
-#include "core/report.h"
 #include "tessella.h"
+
+using ts::core::Op;
+using ts::core::checked_window;
 
 namespace ts::input {
 
 namespace {
-
-constexpr int16_t kIsontileIndex = 54;
 
 using U = uint16_t;
 constexpr U u(int v) noexcept { return static_cast<U>(v); }
@@ -164,8 +165,8 @@ int16_t wn_isonwdw(int16_t x, int16_t y, int16_t *w) {
 
 int16_t wn_isontile(int16_t w, uint8_t *t, int16_t px, int16_t py) {
     TS_ENTRY;
-    const wdw_rec *win = ts::core::window_at(w);
-    if (!win) return ts::core::fail(TS_BAD_WINDOW, in::kIsontileIndex);
+    // Reported under "wn_togscrollrng", the name this operation has always printed.
+    const wdw_rec *win = checked_window(w, Op::togscrollrng); if (!win) return TS_BAD_WINDOW;
     in::Frame f = in::frame_of(*win);
     U x = u(px), y = u(py);
     if (x < f.left || x > f.right) return 0;

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/rect.h"
-#include "core/report.h"
 #include "core/screen.h"
 #include "core/method.h"
 #include "render/blocks.h"
@@ -18,13 +18,13 @@
 #include "render/tile_mapping.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::render {
 
 namespace {
-
-constexpr int16_t kUpdatewIndex = 3;
-constexpr int16_t kUpdatetIndex = 4;
-constexpr int16_t kDrawwIndex = 15;
 
 // A whole screen goes in one transfer; one too large for a 16-bit length goes row by row.
 void whole_screen_out(const uint8_t *from, uint8_t *to) noexcept {
@@ -195,8 +195,7 @@ void wn_redraw(void) {
 
 int16_t wn_draww(int16_t h) {
     TS_ENTRY;
-    const wdw_rec *w = ts::core::window_at(h);
-    if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kDrawwIndex);
+    const wdw_rec *w = checked_window(h, Op::draww); if (!w) return TS_BAD_WINDOW;
     if (w->hidden) return TS_NOTHING_TO_DO;
     k_drawbordw(h);
     wn_updatew(h);
@@ -205,8 +204,7 @@ int16_t wn_draww(int16_t h) {
 
 int16_t wn_updatew(int16_t h) {
     TS_ENTRY;
-    const wdw_rec *w = ts::core::window_at(h);
-    if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kUpdatewIndex);
+    const wdw_rec *w = checked_window(h, Op::updatew); if (!w) return TS_BAD_WINDOW;
     if (w->hidden) return TS_NOTHING_TO_DO;
     ts::core::for_each_open_tile(*w, [h](uint8_t t, const tile_rec &) { wn_updatet(h, t); });
     return 0;
@@ -214,10 +212,8 @@ int16_t wn_updatew(int16_t h) {
 
 int16_t wn_updatet(int16_t h, int16_t t) {
     TS_ENTRY;
-    const wdw_rec *w = ts::core::window_at(h);
-    if (!w) return ts::core::fail(TS_BAD_WINDOW, render::kUpdatetIndex);
-    const tile_rec *tile = ts::core::tile_at(w, t);
-    if (!tile) return ts::core::fail(TS_BAD_TILE, render::kUpdatetIndex);
+    const wdw_rec *w = checked_window(h, Op::updatet); if (!w) return TS_BAD_WINDOW;
+    const tile_rec *tile = checked_tile(w, t, Op::updatet); if (!tile) return TS_BAD_TILE;
     if (tile->closed) return TS_NOTHING_TO_DO;
     uint8_t slot = ts::core::tile_byte(t);
     int16_t rows = render::view_rows(*w, *tile, slot);

@@ -5,8 +5,11 @@
 
 #include "core/api.h"
 #include "core/method.h"
+#include "core/report.h"
 #include "platform/platform.h"
 #include "tessella.h"
+
+using ts::core::Op;
 
 namespace ts::render {
 
@@ -36,7 +39,6 @@ constexpr std::array<ModeInfo, 15> kModes = {{
 
 constexpr uint8_t kColourBit = 0x01;      // clear: monochrome-compatible
 constexpr uint8_t kBurstOffBit = 0x04;    // set: colour burst disabled
-constexpr int16_t kSetModeIndex = 52;     // "v_smode"
 
 ModeInfo current_mode() noexcept {
     ModeInfo mode;
@@ -66,10 +68,7 @@ int16_t v_getmode(void) {
 int16_t v_setmode(int16_t mode) {
     TS_ENTRY;
     auto number = static_cast<int8_t>(mode & 0xFF);
-    if (number < 0 || number > 14) {
-        wn_errorhandler(TS_BAD_PARAMS, video::kSetModeIndex);
-        return TS_BAD_PARAMS;
-    }
+    if (number < 0 || number > 14) return ts::core::fail(TS_BAD_PARAMS, Op::smode);
     vio::vio_set_mode(&video::kModes[static_cast<size_t>(number)]);
     return 0;
 }

@@ -5,21 +5,20 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/colour.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::vscreen {
 
 namespace {
 
-constexpr int16_t kInsrowIndex = 41;
-constexpr int16_t kDelcolumnIndex = 42;
-constexpr int16_t kInscolumnIndex = 43;
-constexpr int16_t kDelrowIndex = 44;
-constexpr int16_t kFillcharIndex = 45;
-constexpr int16_t kFillattrIndex = 51;
 constexpr uint8_t kBlank = ' ';
 
 // A checked rectangle of a tile's virtual screen, 1-based and inclusive.
@@ -35,17 +34,15 @@ struct Block {
 };
 
 // Validates window, tile and rectangle (signed comparisons); `strict` asks for at least two
-// columns and two rows. 0, or the code reported under `index`.
-int16_t check_block(int16_t w, int16_t t, Block &b, bool strict, int16_t index) noexcept {
-    wdw_rec *win = core::window_at(w);
-    if (!win) return core::fail(TS_BAD_WINDOW, index);
-    b.tile = core::tile_at(win, t);
-    if (!b.tile) return core::fail(TS_BAD_TILE, index);
+// columns and two rows. 0, or the code reported under `op`.
+int16_t check_block(int16_t w, int16_t t, Block &b, bool strict, Op op) noexcept {
+    wdw_rec *win = checked_window(w, op); if (!win) return TS_BAD_WINDOW;
+    b.tile = checked_tile(win, t, op); if (!b.tile) return TS_BAD_TILE;
     const tile_rec &tile = *b.tile;
     bool corners = b.x1 >= 1 && b.y1 >= 1 && b.x2 >= 1 && b.y2 >= 1 && b.x1 <= tile.vs_cols &&
                    b.x2 <= tile.vs_cols && b.y1 <= tile.vs_rows && b.y2 <= tile.vs_rows;
     bool ordered = strict ? b.x1 < b.x2 && b.y1 < b.y2 : b.x1 <= b.x2 && b.y1 <= b.y2;
-    if (!corners || !ordered || !tile.vs) return core::fail(TS_BAD_PARAMS, index);
+    if (!corners || !ordered || !tile.vs) return core::fail(TS_BAD_PARAMS, op);
     return 0;
 }
 
@@ -83,8 +80,8 @@ void delete_column(const Block &b, uint8_t attr) noexcept {
 // Runs a row or column move `count` times, then redraws the tile.
 template <typename Move>
 int16_t move_block(int16_t w, int16_t t, Block b, int16_t count, int16_t fg, int16_t bg,
-                   bool strict, int16_t index, Move move) noexcept {
-    if (int16_t bad = check_block(w, t, b, strict, index)) return bad;
+                   bool strict, Op op, Move move) noexcept {
+    if (int16_t bad = check_block(w, t, b, strict, op)) return bad;
     uint8_t attr = core::attribute(fg, bg);
     // Once moved as often as it has rows or columns the block is blank: more moves only cost.
     int16_t most = static_cast<int16_t>(std::max(b.x2 - b.x1 + 1, b.y2 - b.y1 + 1));
@@ -113,7 +110,7 @@ int16_t vs_fillchar(int16_t w, int16_t t, int16_t x1, int16_t y1, int16_t x2, in
                     int16_t ch, int16_t fg, int16_t bg) {
     TS_ENTRY;
     vs::Block b{nullptr, x1, y1, x2, y2};
-    if (int16_t bad = vs::check_block(w, t, b, false, vs::kFillcharIndex)) return bad;
+    if (int16_t bad = vs::check_block(w, t, b, false, Op::fillchar)) return bad;
     uint8_t attr = ts::core::attribute(fg, bg);
     for (int r = y1; r <= y2; ++r)
         for (int c = x1; c <= x2; ++c) {
@@ -128,7 +125,7 @@ int16_t vs_fillattr(int16_t w, int16_t t, int16_t x1, int16_t y1, int16_t x2, in
                     int16_t fg, int16_t bg) {
     TS_ENTRY;
     vs::Block b{nullptr, x1, y1, x2, y2};
-    if (int16_t bad = vs::check_block(w, t, b, false, vs::kFillattrIndex)) return bad;
+    if (int16_t bad = vs::check_block(w, t, b, false, Op::fillattr)) return bad;
     uint8_t attr = ts::core::attribute(fg, bg);
     for (int r = y1; r <= y2; ++r)
         for (int c = x1; c <= x2; ++c) b.cell(c, r)[1] = attr;
@@ -139,14 +136,14 @@ int16_t vs_fillattr(int16_t w, int16_t t, int16_t x1, int16_t y1, int16_t x2, in
 int16_t vs_insrow(int16_t w, int16_t t, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                   int16_t count, int16_t fg, int16_t bg) {
     TS_ENTRY;
-    return vs::move_block(w, t, {nullptr, x1, y1, x2, y2}, count, fg, bg, false, vs::kInsrowIndex,
+    return vs::move_block(w, t, {nullptr, x1, y1, x2, y2}, count, fg, bg, false, Op::insrow,
                           vs::insert_row);
 }
 
 int16_t vs_delrow(int16_t w, int16_t t, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                   int16_t count, int16_t fg, int16_t bg) {
     TS_ENTRY;
-    return vs::move_block(w, t, {nullptr, x1, y1, x2, y2}, count, fg, bg, false, vs::kDelrowIndex,
+    return vs::move_block(w, t, {nullptr, x1, y1, x2, y2}, count, fg, bg, false, Op::delrow,
                           vs::delete_row);
 }
 
@@ -154,14 +151,14 @@ int16_t vs_inscolumn(int16_t w, int16_t t, int16_t x1, int16_t y1, int16_t x2, i
                      int16_t count, int16_t fg, int16_t bg) {
     TS_ENTRY;
     return vs::move_block(w, t, {nullptr, x1, y1, x2, y2}, count, fg, bg, true,
-                          vs::kInscolumnIndex, vs::insert_column);
+                          Op::inscolumn, vs::insert_column);
 }
 
 int16_t vs_delcolumn(int16_t w, int16_t t, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                      int16_t count, int16_t fg, int16_t bg) {
     TS_ENTRY;
     return vs::move_block(w, t, {nullptr, x1, y1, x2, y2}, count, fg, bg, true,
-                          vs::kDelcolumnIndex, vs::delete_column);
+                          Op::delcolumn, vs::delete_column);
 }
 
 int16_t vs_clrvs(int16_t w, int16_t t, int16_t fg, int16_t bg) {

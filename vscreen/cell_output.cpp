@@ -5,12 +5,17 @@
 
 #include <algorithm>
 
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "render/compositor.h"
 #include "render/ownership.h"
 #include "render/tile_mapping.h"
 #include "render/visibility.h"
+
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
 
 namespace ts::vscreen {
 
@@ -153,11 +158,9 @@ void show_cell(int16_t h, int16_t t, int16_t c, int16_t r, const uint8_t *cell) 
 
 int16_t put_cells(int16_t h, int16_t t, int16_t c, int16_t r, int16_t count,
                   const uint8_t *cells) noexcept {
-    wdw_rec *w = core::window_at(h);
-    if (!w) return core::fail(TS_BAD_WINDOW, kPutsIndex);
-    tile_rec *tile = core::tile_at(w, t);
-    if (!tile) return core::fail(TS_BAD_TILE, kPutsIndex);
-    if (!cells) return core::fail(TS_NULL_POINTER, kPutsIndex);
+    wdw_rec *w = checked_window(h, Op::puts); if (!w) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(w, t, Op::puts); if (!tile) return TS_BAD_TILE;
+    if (!cells) return core::fail(TS_NULL_POINTER, Op::puts);
     if (count <= 0 || !tile->vs) return 0;
     store_run(*tile, c, r, count, cells);
     if (w->hidden || tile->closed || tile->vs_cols <= 0) return 0;

@@ -8,9 +8,6 @@
 
 namespace ts::vscreen {
 
-// Index of the "vs_puts" operation name, under which cell runs are reported.
-inline constexpr int16_t kPutsIndex = 46;
-
 // Shows the two-byte cell of virtual-screen cell (c, r) of tile `t` of window `h`.
 void show_cell(int16_t h, int16_t t, int16_t c, int16_t r, const uint8_t *cell) noexcept;
 

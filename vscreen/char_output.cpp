@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/colour.h"
 #include "core/handles.h"
 #include "core/report.h"
@@ -13,11 +14,14 @@
 #include "vscreen/run_buffer.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::vscreen {
 
 namespace {
 
-constexpr int16_t kPutcIndex = 49;
 constexpr uint16_t kMaxRun = 499;
 
 // Whether (c, r) is a cell of the tile's virtual screen; compared unsigned.
@@ -40,11 +44,9 @@ int16_t vs_putc(int16_t w, int16_t t, int16_t col, int16_t row, int16_t fg, int1
     TS_ENTRY;
     auto character = static_cast<uint8_t>(ch & 0xFF);
     if (character == 0) return 0;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return fail(TS_BAD_WINDOW, vs::kPutcIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return fail(TS_BAD_TILE, vs::kPutcIndex);
-    if (!vs::inside_vs(*tile, col, row) || !tile->vs) return fail(TS_BAD_PARAMS, vs::kPutcIndex);
+    wdw_rec *win = checked_window(w, Op::putc); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::putc); if (!tile) return TS_BAD_TILE;
+    if (!vs::inside_vs(*tile, col, row) || !tile->vs) return fail(TS_BAD_PARAMS, Op::putc);
     uint8_t cell[2] = {character, ts::core::attribute(fg, bg)};
     size_t at = (static_cast<size_t>(row - 1) * static_cast<size_t>(tile->vs_cols) +
                  static_cast<size_t>(col - 1)) * 2;
@@ -58,7 +60,7 @@ int16_t vs_putc(int16_t w, int16_t t, int16_t col, int16_t row, int16_t fg, int1
 int16_t vs_puts(int16_t w, int16_t t, int16_t col, int16_t row, int16_t length, int16_t fg,
                 int16_t bg, const char *s) {
     TS_ENTRY;
-    if (!s) return fail(TS_NULL_POINTER, vs::kPutsIndex);
+    if (!s) return fail(TS_NULL_POINTER, Op::puts);
     uint16_t n = static_cast<uint16_t>(length);
     if (n > vs::kMaxRun) n = vs::kMaxRun;
     uint8_t *run = vs::run_buffer();

@@ -6,15 +6,18 @@
 #include <cstring>
 
 #include "core/api.h"
-#include "core/handles.h"
+#include "core/checks.h"
 #include "core/report.h"
 #include "tessella.h"
+
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
 
 namespace ts::vscreen {
 
 namespace {
 
-constexpr int16_t kPrintfIndex = 48;
 constexpr size_t kPrintfBuffer = 500;
 
 // Moves the cursor over a tab: at least one column, then on to the next multiple of the tab
@@ -64,11 +67,9 @@ extern "C" {
 
 int16_t vs_format(int16_t w, int16_t t, int16_t fg, int16_t bg, const char *s) {
     TS_ENTRY;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return ts::core::fail(TS_BAD_WINDOW, vs::kPrintfIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return ts::core::fail(TS_BAD_TILE, vs::kPrintfIndex);
-    if (!s) return ts::core::fail(TS_NULL_POINTER, vs::kPrintfIndex);
+    wdw_rec *win = checked_window(w, Op::printf); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::printf); if (!tile) return TS_BAD_TILE;
+    if (!s) return ts::core::fail(TS_NULL_POINTER, Op::printf);
     size_t n = std::strlen(s);
     for (size_t i = 0; i < n; ++i)
         vs::write_byte(w, t, *tile, fg, bg, static_cast<uint8_t>(s[i]));

@@ -6,17 +6,21 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "input/keyboard.h"
 #include "tessella.h"
 #include "vscreen/editor_heap.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::vscreen {
 
 namespace {
 
-constexpr int16_t kEdlinIndex = 55;
 constexpr int kCommands = 19;
 constexpr uint8_t kMouseButton1 = 1;
 constexpr int16_t kClickTimeout = 30;
@@ -211,13 +215,11 @@ extern "C" int16_t wn_edlin(int16_t w, int16_t t, char **string, int16_t first, 
     TS_ENTRY;
     namespace vs = ts::vscreen;
     using ts::core::fail;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return fail(TS_BAD_WINDOW, vs::kEdlinIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return fail(TS_BAD_TILE, vs::kEdlinIndex);
+    wdw_rec *win = checked_window(w, Op::edlin); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::edlin); if (!tile) return TS_BAD_TILE;
     if (max < 0) max = 0;
     auto *text = static_cast<char *>(vs::editor_calloc(static_cast<size_t>(max) + 1));
-    if (!text) return fail(TS_OUT_OF_MEMORY, vs::kEdlinIndex);
+    if (!text) return fail(TS_OUT_OF_MEMORY, Op::edlin);
     int e = position;
     auto c = static_cast<uint8_t>(first & 0xFF);
     if (c) {
@@ -242,7 +244,7 @@ extern "C" int16_t wn_edlin(int16_t w, int16_t t, char **string, int16_t first, 
         if (!kept) {
             std::free(text);
             vs::restore_cursor(saved, *tile);
-            return fail(TS_OUT_OF_MEMORY, vs::kEdlinIndex);
+            return fail(TS_OUT_OF_MEMORY, Op::edlin);
         }
         std::free(*string);
         *string = kept;

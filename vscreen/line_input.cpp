@@ -2,17 +2,21 @@
 // typing, backspace and Enter only. With the scroll flag the viewport follows the cursor
 // right and down.
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "platform/platform.h"
 #include "render/tile_mapping.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::vscreen {
 
 namespace {
 
-constexpr int16_t kGetsIndex = 50;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kFirstAccepted = 32;
@@ -106,11 +110,9 @@ extern "C" int16_t vs_gets(int16_t w, int16_t t, int16_t scroll, char *buffer, i
                            int16_t bg, int16_t max) {
     TS_ENTRY;
     namespace vs = ts::vscreen;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return ts::core::fail(TS_BAD_WINDOW, vs::kGetsIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return ts::core::fail(TS_BAD_TILE, vs::kGetsIndex);
-    if (!buffer) return ts::core::fail(TS_NULL_POINTER, vs::kGetsIndex);
+    wdw_rec *win = checked_window(w, Op::gets); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::gets); if (!tile) return TS_BAD_TILE;
+    if (!buffer) return ts::core::fail(TS_NULL_POINTER, Op::gets);
     vs::LineInput input{w, t, *win, *tile, (scroll & 0xFF) != 0, buffer, fg, bg,
                         max < 0 ? static_cast<int16_t>(0) : max};
     input.run();

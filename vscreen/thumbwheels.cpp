@@ -7,28 +7,24 @@
 
 #include "arrange/zoom.h"
 #include "core/api.h"
-#include "core/handles.h"
-#include "core/report.h"
+#include "core/checks.h"
 #include "tessella.h"
+
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
 
 namespace ts::vscreen {
 
 namespace {
 
-constexpr int16_t kThumbIndex = 53;  // "wn_togscroll"
-constexpr int16_t kLocatevsIndex = 34;
 constexpr int16_t kMinTravelCells = 4;  // a bar shorter than this has no travel
 
-// The record of tile `t` of window `w`, or null after reporting a bad handle under index 53.
+// The record of tile `t` of window `w`, or null after reporting a bad handle under
+// "wn_togscroll", the name the thumbwheel operations print; *win is null for a bad window.
 tile_rec *thumb_tile(int16_t w, int16_t t, wdw_rec **win) noexcept {
-    *win = core::window_at(w);
-    if (!*win) {
-        core::fail(TS_BAD_WINDOW, kThumbIndex);
-        return nullptr;
-    }
-    tile_rec *tile = core::tile_at(*win, t);
-    if (!tile) core::fail(TS_BAD_TILE, kThumbIndex);
-    return tile;
+    *win = checked_window(w, Op::togscroll);
+    return *win ? checked_tile(*win, t, Op::togscroll) : nullptr;
 }
 
 bool has_travel(int16_t cells) noexcept { return cells >= kMinTravelCells; }
@@ -170,10 +166,8 @@ int16_t wn_sync_tw_to_vs(int16_t w, int16_t t) {
 
 int16_t wn_sync_vs_to_tw(int16_t w, int16_t t) {
     TS_ENTRY;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return ts::core::fail(TS_BAD_WINDOW, vs::kLocatevsIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return ts::core::fail(TS_BAD_TILE, vs::kLocatevsIndex);
+    wdw_rec *win = checked_window(w, Op::locatevs); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::locatevs); if (!tile) return TS_BAD_TILE;
     return wn_locatevs(w, t, vs::view_of_fraction(tile->vs_cols, win->width, tile->hthumb),
                        vs::view_of_fraction(tile->vs_rows, tile->height, tile->vthumb));
 }

@@ -6,18 +6,19 @@
 #include <cstddef>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::vscreen {
 
 namespace {
-
-constexpr int16_t kScrollvsIndex = 23;
-constexpr int16_t kLocatevsIndex = 34;
-constexpr int16_t kLocatecurIndex = 47;
 
 // What the coordinate check may change besides the origin: the window's size and the
 // heights of its tiles.
@@ -66,32 +67,26 @@ extern "C" {
 
 int16_t wn_locatevs(int16_t w, int16_t t, int16_t col, int16_t row) {
     TS_ENTRY;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return fail(TS_BAD_WINDOW, vs::kLocatevsIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return fail(TS_BAD_TILE, vs::kLocatevsIndex);
+    wdw_rec *win = checked_window(w, Op::locatevs); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::locatevs); if (!tile) return TS_BAD_TILE;
     return vs::place_viewport(w, t, *win, *tile, col, row);
 }
 
 int16_t wn_scrollvs(int16_t w, int16_t t, int16_t cols, int16_t rows) {
     TS_ENTRY;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return fail(TS_BAD_WINDOW, vs::kScrollvsIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return fail(TS_BAD_TILE, vs::kScrollvsIndex);
+    wdw_rec *win = checked_window(w, Op::scrollvs); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::scrollvs); if (!tile) return TS_BAD_TILE;
     return vs::place_viewport(w, t, *win, *tile, ts::core::add16(tile->view_col, cols),
                               ts::core::add16(tile->view_row, rows));
 }
 
 int16_t vs_locatecur(int16_t w, int16_t t, int16_t col, int16_t row) {
     TS_ENTRY;
-    wdw_rec *win = ts::core::window_at(w);
-    if (!win) return fail(TS_BAD_WINDOW, vs::kLocatecurIndex);
-    tile_rec *tile = ts::core::tile_at(win, t);
-    if (!tile) return fail(TS_BAD_TILE, vs::kLocatecurIndex);
+    wdw_rec *win = checked_window(w, Op::locatecur); if (!win) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(win, t, Op::locatecur); if (!tile) return TS_BAD_TILE;
     auto u = [](int16_t v) { return static_cast<uint16_t>(v); };
     if (u(col) < 1 || u(col) > u(tile->vs_cols) || u(row) < 1 || u(row) > u(tile->vs_rows))
-        return fail(TS_BAD_PARAMS, vs::kLocatecurIndex);
+        return fail(TS_BAD_PARAMS, Op::locatecur);
     tile->cur_col = col;
     tile->cur_row = row;
     if (w == active_wdw && ts::core::tile_byte(t) == win->active_tile) k_dispcur();

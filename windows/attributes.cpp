@@ -3,36 +3,23 @@
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/colour.h"
-#include "core/handles.h"
 #include "core/rect.h"
 #include "core/report.h"
 #include "render/compositor.h"
 #include "tessella.h"
 
-namespace ts::windows {
-
-namespace {
-
-constexpr int16_t kNamewIndex = 25;
-constexpr int16_t kNametIndex = 46;  // printed as "vs_puts"
-constexpr int16_t kChgbordIndex = 27;
-constexpr int16_t kTogborderIndex = 31;
-constexpr int16_t kChgcolorIndex = 38;
-
-}  // namespace
-
-}  // namespace ts::windows
-
-namespace win = ts::windows;
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
 using ts::core::fail;
 
 extern "C" {
 
 int16_t wn_namew(int16_t w, const char *name) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, win::kNamewIndex);
+    wdw_rec *rec = checked_window(w, Op::namew); if (!rec) return TS_BAD_WINDOW;
     rec->name = name;
     k_updatescr(w, 0, 0, 0, 0, 0, 0);
     return 0;
@@ -40,10 +27,9 @@ int16_t wn_namew(int16_t w, const char *name) {
 
 int16_t wn_namet(int16_t w, int16_t t, const char *name) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, win::kNametIndex);
-    tile_rec *tile = ts::core::tile_at(rec, t);
-    if (!tile) return fail(TS_BAD_TILE, win::kNametIndex);
+    // A tile's name is reported under "vs_puts", the name this operation has always printed.
+    wdw_rec *rec = checked_window(w, Op::puts); if (!rec) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(rec, t, Op::puts); if (!tile) return TS_BAD_TILE;
     tile->name = name;
     k_updatescr(w, 0, 0, 0, 0, 0, 0);
     return 0;
@@ -51,9 +37,8 @@ int16_t wn_namet(int16_t w, int16_t t, const char *name) {
 
 int16_t wn_chgbord(int16_t w, const char *box) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, win::kChgbordIndex);
-    if (!box) return fail(TS_NULL_POINTER, win::kChgbordIndex);
+    wdw_rec *rec = checked_window(w, Op::chgbord); if (!rec) return TS_BAD_WINDOW;
+    if (!box) return fail(TS_NULL_POINTER, Op::chgbord);
     rec->box = box;
     k_updatescr(w, 0, 0, 0, 0, 0, 0);
     return 0;
@@ -61,8 +46,7 @@ int16_t wn_chgbord(int16_t w, const char *box) {
 
 int16_t wn_togborder(int16_t w, int16_t border) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, win::kTogborderIndex);
+    wdw_rec *rec = checked_window(w, Op::togborder); if (!rec) return TS_BAD_WINDOW;
     ts::arrange::undo_zoom();
     rec->border = static_cast<int16_t>(border & 0xFF);
     // The fit can only narrow or shorten the window, so the frame rectangle it has before
@@ -76,8 +60,7 @@ int16_t wn_togborder(int16_t w, int16_t border) {
 
 int16_t wn_chgcolor(int16_t w, int16_t fg, int16_t bg) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, win::kChgcolorIndex);
+    wdw_rec *rec = checked_window(w, Op::chgcolor); if (!rec) return TS_BAD_WINDOW;
     ts::arrange::undo_zoom();
     rec->attr = ts::core::attribute(fg, bg);
     k_updatescr(w, 0, 0, 0, 0, 0, 0);

@@ -4,17 +4,19 @@
 #include <cstring>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "windows/vscreen_alloc.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::windows {
 
 namespace {
-
-constexpr int16_t kCopywIndex = 56;
-constexpr int16_t kCopytIndex = 57;
 
 // A new tile record holding a copy of `source` with its own copy of the virtual screen, or
 // null when memory ran out (nothing is left allocated then).
@@ -56,12 +58,11 @@ int16_t k_copyt(int16_t src_w, int16_t t, int16_t dst_w) {
 
 int16_t wn_copyw(int16_t w) {
     TS_ENTRY;
-    const wdw_rec *source = ts::core::window_at(w);
-    if (!source) return fail(TS_BAD_WINDOW, win::kCopywIndex);
+    const wdw_rec *source = checked_window(w, Op::copyw); if (!source) return TS_BAD_WINDOW;
     int16_t h = k_gethdlw();
-    if (h == TS_NO_WINDOW) return fail(TS_TOO_MANY_WINDOWS, win::kCopywIndex);
+    if (h == TS_NO_WINDOW) return fail(TS_TOO_MANY_WINDOWS, Op::copyw);
     auto *copy = static_cast<wdw_rec *>(k_malloc(sizeof(wdw_rec)));
-    if (!copy) return fail(TS_OUT_OF_MEMORY, win::kCopywIndex);
+    if (!copy) return fail(TS_OUT_OF_MEMORY, Op::copyw);
     *copy = *source;
     copy->prev_wdw = copy->next_wdw = TS_NO_WINDOW;
     copy->hidden = 1;
@@ -71,23 +72,20 @@ int16_t wn_copyw(int16_t w) {
         if (!source->tiles[t]) continue;
         if (k_copyt(w, t, h) == 0) continue;
         win::free_unlinked_window(h);
-        return fail(TS_OUT_OF_MEMORY, win::kCopywIndex);
+        return fail(TS_OUT_OF_MEMORY, Op::copyw);
     }
     return h;
 }
 
 int16_t wn_copyt(int16_t src_w, int16_t t, int16_t dst_w) {
     TS_ENTRY;
-    const wdw_rec *source_w = ts::core::window_at(src_w);
-    if (!source_w) return fail(TS_BAD_WINDOW, win::kCopytIndex);
-    const tile_rec *source = ts::core::tile_at(source_w, t);
-    if (!source) return fail(TS_BAD_TILE, win::kCopytIndex);
-    wdw_rec *dest = ts::core::window_at(dst_w);
-    if (!dest) return fail(TS_BAD_WINDOW, win::kCopytIndex);
+    const wdw_rec *source_w = checked_window(src_w, Op::copyt); if (!source_w) return TS_BAD_WINDOW;
+    const tile_rec *source = checked_tile(source_w, t, Op::copyt); if (!source) return TS_BAD_TILE;
+    wdw_rec *dest = checked_window(dst_w, Op::copyt); if (!dest) return TS_BAD_WINDOW;
     int16_t slot = k_gethdlt(dst_w);
-    if (slot == TS_NO_TILE) return fail(TS_TOO_MANY_TILES, win::kCopytIndex);
+    if (slot == TS_NO_TILE) return fail(TS_TOO_MANY_TILES, Op::copyt);
     tile_rec *copy = win::duplicate_tile(*source);
-    if (!copy) return fail(TS_OUT_OF_MEMORY, win::kCopytIndex);
+    if (!copy) return fail(TS_OUT_OF_MEMORY, Op::copyt);
     copy->closed = 1;
     copy->next_tile = copy->prev_tile = TS_NO_TILE;
     // A suspension mark names a slot of the source's window: in its new slot (and maybe

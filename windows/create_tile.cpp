@@ -1,16 +1,18 @@
 // Tile creation and freeing: k_gethdlt finds a free tile slot, wn_createt adds a closed tile
 // with its own virtual screen to a window, k_freet gives a closed tile's memory back.
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
 #include "core/report.h"
 #include "windows/vscreen_alloc.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_window;
+
 namespace ts::windows {
 
 namespace {
-
-constexpr int16_t kCreatetIndex = 20;
 
 // Whether (col, row) is a cell of a virtual screen of that size; all taken unsigned.
 bool cell_inside(int16_t col, int16_t row, int16_t cols, int16_t rows) noexcept {
@@ -57,19 +59,18 @@ int16_t wn_createt(int16_t h, const char *name, int16_t vs_cols, int16_t vs_rows
     TS_ENTRY;
     namespace win = ts::windows;
     using ts::core::fail;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kCreatetIndex);
+    wdw_rec *w = checked_window(h, Op::createt); if (!w) return TS_BAD_WINDOW;
     if (!win::cell_inside(col, row, vs_cols, vs_rows) ||
         !win::vscreen_fits(static_cast<uint16_t>(vs_rows), static_cast<uint16_t>(vs_cols)))
-        return fail(TS_BAD_PARAMS, win::kCreatetIndex);
+        return fail(TS_BAD_PARAMS, Op::createt);
     int16_t t = k_gethdlt(h);
-    if (t == TS_NO_TILE) return fail(TS_TOO_MANY_TILES, win::kCreatetIndex);
+    if (t == TS_NO_TILE) return fail(TS_TOO_MANY_TILES, Op::createt);
     auto *tile = static_cast<tile_rec *>(k_malloc(sizeof(tile_rec)));
-    if (!tile) return fail(TS_OUT_OF_MEMORY, win::kCreatetIndex);
+    if (!tile) return fail(TS_OUT_OF_MEMORY, Op::createt);
     uint8_t *vs = win::new_vscreen(static_cast<uint16_t>(vs_rows), static_cast<uint16_t>(vs_cols));
     if (!vs) {
         k_free(tile);
-        return fail(TS_OUT_OF_MEMORY, win::kCreatetIndex);
+        return fail(TS_OUT_OF_MEMORY, Op::createt);
     }
     win::fill_new_tile(*tile, name, vs_cols, vs_rows, col, row, vs);
     w->tiles[t] = tile;

@@ -8,11 +8,11 @@
 #include "windows/vscreen_alloc.h"
 #include "tessella.h"
 
+using ts::core::Op;
+
 namespace ts::windows {
 
 namespace {
-
-constexpr int16_t kCreatewIndex = 19;
 
 // `value` taken unsigned, pulled into [low, high] (high first wins when they cross).
 int16_t clamp_unsigned(int16_t value, int low, int high) noexcept {
@@ -102,23 +102,23 @@ int16_t wn_createw(int16_t vs_rows, int16_t vs_cols, int16_t x, int16_t y, int16
     namespace win = ts::windows;
     using ts::core::fail;
     int16_t h = k_gethdlw();
-    if (h == TS_NO_WINDOW) return fail(TS_TOO_MANY_WINDOWS, win::kCreatewIndex);
+    if (h == TS_NO_WINDOW) return fail(TS_TOO_MANY_WINDOWS, Op::createw);
     win::Geometry g = win::clamp_geometry({vs_rows, vs_cols, x, y, view_col, view_row, height, width});
     // A virtual screen too large for one block cannot be made: refused before anything is taken.
     if (!win::vscreen_fits(static_cast<uint16_t>(g.vs_rows), static_cast<uint16_t>(g.vs_cols)))
-        return fail(TS_BAD_PARAMS, win::kCreatewIndex);
+        return fail(TS_BAD_PARAMS, Op::createw);
     auto *w = static_cast<wdw_rec *>(k_malloc(sizeof(wdw_rec)));
-    if (!w) return fail(TS_OUT_OF_MEMORY, win::kCreatewIndex);
+    if (!w) return fail(TS_OUT_OF_MEMORY, Op::createw);
     auto *tile = static_cast<tile_rec *>(k_malloc(sizeof(tile_rec)));
     if (!tile) {
         k_free(w);
-        return fail(TS_OUT_OF_MEMORY, win::kCreatewIndex);
+        return fail(TS_OUT_OF_MEMORY, Op::createw);
     }
     uint8_t *vs = win::new_vscreen(static_cast<uint16_t>(g.vs_rows), static_cast<uint16_t>(g.vs_cols));
     if (!vs) {
         k_free(tile);
         k_free(w);
-        return fail(TS_OUT_OF_MEMORY, win::kCreatewIndex);
+        return fail(TS_OUT_OF_MEMORY, Op::createw);
     }
     win::fill_window(*w, g, susp, border, window_name);
     win::fill_first_tile(*tile, g, tile_name, vs);

@@ -3,17 +3,18 @@
 // Each call toggles: the second one swaps back and deletes the copy.
 #include "arrange/swap.h"
 #include "core/api.h"
+#include "core/checks.h"
 #include "core/handles.h"
-#include "core/report.h"
 #include "windows/vscreen_alloc.h"
 #include "tessella.h"
+
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
 
 namespace ts::windows {
 
 namespace {
-
-constexpr int16_t kSuspwIndex = 12;
-constexpr int16_t kSusptIndex = 21;
 
 // Deletes a tile copy. A closed copy is freed directly: closing it again would only be refused
 // (and reported) when it shares its window with a single open tile.
@@ -48,14 +49,12 @@ int16_t nonzero_tile_copy(int16_t w, int16_t t) noexcept {
 }  // namespace ts::windows
 
 namespace win = ts::windows;
-using ts::core::fail;
 
 extern "C" {
 
 int16_t wn_suspendw(int16_t w) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, win::kSuspwIndex);
+    wdw_rec *rec = checked_window(w, Op::suspw); if (!rec) return TS_BAD_WINDOW;
     if (rec->susp_wdw) {
         int16_t copy = rec->susp_wdw;
         rec->susp_wdw = 0;
@@ -75,10 +74,8 @@ int16_t wn_suspendw(int16_t w) {
 
 int16_t wn_suspendt(int16_t w, int16_t t) {
     TS_ENTRY;
-    wdw_rec *rec = ts::core::window_at(w);
-    if (!rec) return fail(TS_BAD_WINDOW, win::kSusptIndex);
-    tile_rec *tile = ts::core::tile_at(rec, t);
-    if (!tile) return fail(TS_BAD_TILE, win::kSusptIndex);
+    wdw_rec *rec = checked_window(w, Op::suspt); if (!rec) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(rec, t, Op::suspt); if (!tile) return TS_BAD_TILE;
     if (tile->suspended) {
         uint8_t copy = tile->suspended;
         tile->suspended = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/api.h"
+#include "core/checks.h"
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/handles.h"
@@ -11,22 +12,21 @@
 #include "core/report.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_tile;
+using ts::core::checked_window;
+
 namespace ts::windows {
 
 namespace {
 
-constexpr int16_t kActtIndex = 2;
-constexpr int16_t kClosetIndex = 5;
-constexpr int16_t kOpenabstIndex = 60;
 constexpr int16_t kMinSplitHeight = 3;
 
 // Validates the window, the tile and the window's active tile, as every opening does.
 int16_t check_opening(int16_t h, int16_t t, wdw_rec *&w, tile_rec *&tile) noexcept {
-    w = core::window_at(h);
-    if (!w) return core::fail(TS_BAD_WINDOW, kOpenabstIndex);
-    tile = core::tile_at(w, t);
-    if (!tile) return core::fail(TS_BAD_TILE, kOpenabstIndex);
-    if (!core::tile_at(w, w->active_tile)) return core::fail(TS_NO_ACTIVE_TILE, kOpenabstIndex);
+    w = checked_window(h, Op::openabst); if (!w) return TS_BAD_WINDOW;
+    tile = checked_tile(w, t, Op::openabst); if (!tile) return TS_BAD_TILE;
+    if (!core::tile_at(w, w->active_tile)) return core::fail(TS_NO_ACTIVE_TILE, Op::openabst);
     return 0;
 }
 
@@ -81,9 +81,9 @@ int16_t wn_openabst(int16_t h, int16_t t, int16_t rows) {
     }
     uint8_t a_slot = w->active_tile;
     tile_rec *a = ts::core::tile_at(w, a_slot);
-    if (!a || a->height < win::kMinSplitHeight) return fail(TS_NO_ROOM_TO_SPLIT, win::kOpenabstIndex);
+    if (!a || a->height < win::kMinSplitHeight) return fail(TS_NO_ROOM_TO_SPLIT, Op::openabst);
     // Both tiles keep at least one row.
-    if (rows < 1 || rows > a->height - 2) return fail(TS_BAD_PARAMS, win::kOpenabstIndex);
+    if (rows < 1 || rows > a->height - 2) return fail(TS_BAD_PARAMS, Op::openabst);
     tile->height = rows;
     a->height = ts::core::add16(a->height, -(rows + 1));
     tile->row_off = ts::core::add16(a->row_off, a->height + 1);
@@ -105,7 +105,7 @@ int16_t wn_openrelt(int16_t h, int16_t t, double fraction) {
     if (int16_t bad = win::check_opening(h, t, w, tile)) return bad;
     // The share is rounded to single precision, then truncated toward zero.
     float share = static_cast<float>(w->tiles[w->active_tile]->height * fraction);
-    if (!(share > -32769.0f && share < 32768.0f)) return fail(TS_BAD_PARAMS, win::kOpenabstIndex);
+    if (!(share > -32769.0f && share < 32768.0f)) return fail(TS_BAD_PARAMS, Op::openabst);
     return wn_openabst(h, t, static_cast<int16_t>(std::trunc(share)));
 }
 
@@ -113,10 +113,8 @@ int16_t wn_opent(int16_t h, int16_t t) { return wn_openrelt(h, t, 0.5); }
 
 int16_t wn_actt(int16_t h, int16_t t) {
     TS_ENTRY;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kActtIndex);
-    tile_rec *tile = ts::core::tile_at(w, t);
-    if (!tile) return fail(TS_BAD_TILE, win::kActtIndex);
+    wdw_rec *w = checked_window(h, Op::actt); if (!w) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(w, t, Op::actt); if (!tile) return TS_BAD_TILE;
     if (const wdw_rec *active = ts::core::active_window();
         active && tile == ts::core::tile_at(active, active->active_tile))
         return 0;
@@ -134,11 +132,9 @@ int16_t wn_actt(int16_t h, int16_t t) {
 
 int16_t wn_closet(int16_t h, int16_t t) {
     TS_ENTRY;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kClosetIndex);
-    tile_rec *tile = ts::core::tile_at(w, t);
-    if (!tile) return fail(TS_BAD_TILE, win::kClosetIndex);
-    if (w->first_tile == w->last_tile) return fail(TS_LAST_TILE, win::kClosetIndex);
+    wdw_rec *w = checked_window(h, Op::closet); if (!w) return TS_BAD_WINDOW;
+    tile_rec *tile = checked_tile(w, t, Op::closet); if (!tile) return TS_BAD_TILE;
+    if (w->first_tile == w->last_tile) return fail(TS_LAST_TILE, Op::closet);
     if (tile->closed) return 0;
     ts::arrange::undo_zoom_of(h);
     uint8_t slot = ts::core::tile_byte(t);

@@ -2,25 +2,22 @@
 // wn_actw makes it active where it stands, wn_hidew toggles it off and on the screen,
 // wn_closew takes it out of the display list, wn_delw frees it.
 #include "core/api.h"
+#include "core/checks.h"
 #include "arrange/zoom.h"
 #include "core/handles.h"
 #include "core/rect.h"
-#include "core/report.h"
 #include "render/compositor.h"
 #include "render/ownership.h"
 #include "windows/display_list.h"
 #include "windows/vscreen_alloc.h"
 #include "tessella.h"
 
+using ts::core::Op;
+using ts::core::checked_window;
+
 namespace ts::windows {
 
 namespace {
-
-constexpr int16_t kOpenwIndex = 6;
-constexpr int16_t kDelwIndex = 8;
-constexpr int16_t kActwIndex = 13;
-constexpr int16_t kClosewIndex = 28;
-constexpr int16_t kHidewIndex = 29;
 
 // The window that was active before `h` is opened on top loses its activity; its frame is
 // repainted in the inactive attribute.
@@ -73,14 +70,12 @@ void free_all_tiles(int16_t h, wdw_rec &w) noexcept {
 }  // namespace ts::windows
 
 namespace win = ts::windows;
-using ts::core::fail;
 
 extern "C" {
 
 int16_t wn_openw(int16_t h) {
     TS_ENTRY;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kOpenwIndex);
+    wdw_rec *w = checked_window(h, Op::openw); if (!w) return TS_BAD_WINDOW;
     if (w->susp_wdw) wn_suspendw(h);
     if (!w->hidden && h == active_wdw) return 0;
     ts::arrange::undo_zoom();  // the zoomed window is about to lose its activity
@@ -107,8 +102,7 @@ int16_t wn_openw(int16_t h) {
 
 int16_t wn_actw(int16_t h) {
     TS_ENTRY;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kActwIndex);
+    wdw_rec *w = checked_window(h, Op::actw); if (!w) return TS_BAD_WINDOW;
     if (w->susp_wdw) wn_suspendw(h);
     if (!w->hidden && h == active_wdw) return 0;
     ts::arrange::undo_zoom();  // the zoomed window is about to lose its activity
@@ -127,8 +121,7 @@ int16_t wn_actw(int16_t h) {
 
 int16_t wn_hidew(int16_t h) {
     TS_ENTRY;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kHidewIndex);
+    wdw_rec *w = checked_window(h, Op::hidew); if (!w) return TS_BAD_WINDOW;
     // Only a window in the display list can be shown: a created or closed one stays hidden.
     if (w->hidden && !win::in_display_list(h, *w)) return 0;
     win::undo_zoom_before_hiding(h);
@@ -147,8 +140,7 @@ int16_t wn_hidew(int16_t h) {
 
 int16_t wn_closew(int16_t h) {
     TS_ENTRY;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kClosewIndex);
+    wdw_rec *w = checked_window(h, Op::closew); if (!w) return TS_BAD_WINDOW;
     if (w->hidden) return 0;
     wn_hidew(h);  // undoes a zoom of this window first
     win::unlink_window(h, *w);
@@ -157,8 +149,7 @@ int16_t wn_closew(int16_t h) {
 
 int16_t wn_delw(int16_t h) {
     TS_ENTRY;
-    wdw_rec *w = ts::core::window_at(h);
-    if (!w) return fail(TS_BAD_WINDOW, win::kDelwIndex);
+    wdw_rec *w = checked_window(h, Op::delw); if (!w) return TS_BAD_WINDOW;
     if (zoomed) ts::arrange::undo_zoom();  // also when no window is active any more
     if (!w->hidden) wn_hidew(h);
     if (win::in_display_list(h, *w)) win::unlink_window(h, *w);
