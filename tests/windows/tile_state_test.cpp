@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/framed_windows.h"
 #include "support/window_checks.h"
 
 namespace {
@@ -19,9 +20,7 @@ using ts::test::records_consistent;
 using ts::test::StdinFeed;
 using ts::test::StdoutCapture;
 
-char kBox[14] = "abcdef[]<>-LR";
-
-constexpr uint8_t kContent = 0x1F;
+using ts::test::framed::kContent;
 constexpr uint8_t kPoke = 0x70;
 const std::string kPrompt = "Press Ctrl-C to exit, Enter to continue?";
 
@@ -46,17 +45,8 @@ Bands bands(int16_t h) {
     return out;
 }
 
-class TileState : public ts::test::LibraryTest {
+class TileState : public ts::test::FramedWindowsTest {
   protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        ASSERT_EQ(0, wn_init());
-        default_box = kBox;
-        scroll_bars_on = 0;
-        thumbwheels_on = 0;
-        error_flag = 0;
-    }
-
     // An open framed window at (2, 1), 10 columns wide inside, whose first tile has a
     // virtual screen of 40 rows, so that growing it never shrinks the window.
     int16_t open_window(int16_t height, const char *tile_name = nullptr) {

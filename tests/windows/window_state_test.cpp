@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/framed_windows.h"
 #include "support/window_checks.h"
 
 namespace {
@@ -17,11 +18,7 @@ using ts::test::lines;
 using ts::test::records_consistent;
 using Order = std::vector<int16_t>;
 
-// Corners a b c d (top-left, top-right, bottom-right, bottom-left), lines e (horizontal) and
-// f (vertical), window-name brackets [ ], tile-name brackets < >, separator -, junctions L R.
-char kBox[14] = "abcdef[]<>-LR";
-
-constexpr uint8_t kContent = 0x1F;
+using ts::test::framed::kContent;
 constexpr uint8_t kPoke = 0x70;
 const std::string kPrompt = "Press Ctrl-C to exit, Enter to continue?";
 
@@ -29,27 +26,8 @@ const std::string kPrompt = "Press Ctrl-C to exit, Enter to continue?";
 const ts::test::AttrLegend kLegend = {
     {0x07, ' '}, {0x0F, 'A'}, {0x17, 'i'}, {kContent, 'c'}, {kPoke, 'p'}};
 
-class WindowState : public ts::test::LibraryTest {
+class WindowState : public ts::test::FramedWindowsTest {
   protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        ASSERT_EQ(0, wn_init());
-        default_box = kBox;
-        scroll_bars_on = 0;
-        thumbwheels_on = 0;
-        error_flag = 0;
-    }
-
-    // A framed window whose one tile is as large as its interior and filled with `fill`;
-    // x and y are the 1-based column and row of its top-left frame cell.
-    static int16_t window(int16_t x, int16_t y, int16_t width, int16_t height, const char *name,
-                          char fill) {
-        int16_t h = wn_createw(height, width, x, y, 1, 1, height, width, 0, 5, name, nullptr);
-        EXPECT_GE(h, 0);
-        ts::test::fill_tile(h, 0, static_cast<uint8_t>(fill), kContent);
-        return h;
-    }
-
     // The two overlapping windows of most pictures: A at (2, 2) and B over its lower right
     // part at (8, 4), both 10 x 3 inside.
     static int16_t window_a() { return window(2, 2, 10, 3, "A", 'x'); }
