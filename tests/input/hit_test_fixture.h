@@ -13,6 +13,8 @@
 
 namespace ts::test::hit_testing {
 
+// What the window and tile outputs hold before each call, to show whether wn_whereon wrote
+// them.
 inline constexpr int16_t kUntouchedWindow = 77;
 inline constexpr uint8_t kUntouchedTile = 7;
 

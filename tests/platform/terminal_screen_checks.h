@@ -90,7 +90,8 @@ inline ::testing::AssertionResult shows_model(TerminalRig &rig, const Flavour &f
     const uint8_t *cells = const_cast<p::terminal::Screen &>(model).cells();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            uint8_t ch = cells[(r * model.cols() + c) * 2], attr = cells[(r * model.cols() + c) * 2 + 1];
+            uint8_t ch = cells[(r * model.cols() + c) * 2];
+            uint8_t attr = cells[(r * model.cols() + c) * 2 + 1];
             Shown got = rig.terminal().cell(r, c);
             Shown want = expected_colours(attr, f.colours);
             char32_t want_ch = expected_char(ch, f.utf8);

@@ -26,7 +26,8 @@ inline uint8_t back_char(int col, int row) {
 inline Picture background() {
     Picture p(0, kBackAttr);
     for (int row = 1; row <= physical_rows; ++row)
-        for (int col = 1; col <= physical_columns; ++col) p.put(col, row, back_char(col, row), kBackAttr);
+        for (int col = 1; col <= physical_columns; ++col)
+            p.put(col, row, back_char(col, row), kBackAttr);
     return p;
 }
 

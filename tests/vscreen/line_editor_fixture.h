@@ -27,7 +27,9 @@ inline constexpr uint16_t kHome = 0x4700, kEnd = 0x4F00, kDel = 0x5300, kBackspa
 inline constexpr uint16_t kF1 = 0x3B00, kUp = 0x4800;
 
 // A key that types character c (no scan code).
-inline constexpr uint16_t key(char c) { return static_cast<uint16_t>(static_cast<unsigned char>(c)); }
+inline constexpr uint16_t key(char c) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(c));
+}
 
 // The edited window's interior starts at 0-based column 10, row 5, so virtual-screen cell
 // (c, r) is on 1-based screen column 10 + c, row 5 + r. The field starts at cell (3, 2).

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "line_editor_fixture.h"
 #include "input/keyboard.h"
+#include "line_editor_fixture.h"
 #include "platform/memory_backend.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
