@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/framed_windows.h"
 #include "support/record_compare.h"
 #include "support/repaint_checks.h"
 #include "support/tile_view.h"
@@ -21,8 +22,7 @@ using ts::test::records_consistent;
 using Order = std::vector<int16_t>;
 using Chain = std::vector<int>;
 
-char kBox[14] = "abcdef[]<>-LR";
-constexpr uint8_t kContent = 0x1F;
+using ts::test::framed::kContent;
 
 // The display list walked from last_wdw back along prev_wdw, given bottom to top.
 Order order_walked_back() {
@@ -51,26 +51,8 @@ Chain chain_up(int16_t h) {
     return chain;
 }
 
-class Swap : public ts::test::LibraryTest {
+class Swap : public ts::test::FramedWindowsTest {
   protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        ASSERT_EQ(0, wn_init());
-        default_box = kBox;
-        scroll_bars_on = 0;
-        thumbwheels_on = 0;
-        error_flag = 0;
-    }
-
-    // A framed window with one tile as large as its interior, filled with `fill`.
-    static int16_t window(int16_t x, int16_t y, int16_t width, int16_t height, const char *name,
-                          char fill) {
-        int16_t h = wn_createw(height, width, x, y, 1, 1, height, width, 0, 5, name, nullptr);
-        EXPECT_GE(h, 0);
-        ts::test::fill_tile(h, 0, static_cast<uint8_t>(fill), kContent);
-        return h;
-    }
-
     // A window 20 wide at (x, y) with tile 0 of `top_rows` over tile 1 of `lower_rows`, over
     // virtual screens of 100 columns and 40 rows (tile 1: `lower_vs_rows`), filled with 'a'
     // and 'b'.

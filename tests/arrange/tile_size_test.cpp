@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/framed_windows.h"
 #include "support/record_compare.h"
 #include "support/repaint_checks.h"
 #include "support/tile_view.h"
@@ -14,19 +15,8 @@ namespace {
 using ts::test::display_matches_records;
 using ts::test::records_consistent;
 
-char kBox[14] = "abcdef[]<>-LR";
-
-class TileSize : public ts::test::LibraryTest {
+class TileSize : public ts::test::FramedWindowsTest {
   protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        ASSERT_EQ(0, wn_init());
-        default_box = kBox;
-        scroll_bars_on = 0;
-        thumbwheels_on = 0;
-        error_flag = 0;
-    }
-
     // A window at (x, y), `width` wide, with tile 0 of 5 rows over tile 1 of 6 rows (window
     // height 12). The virtual screens are larger than any size the tests ask for, unless
     // `lower_rows` / `cols` say otherwise.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/framed_windows.h"
 #include "support/record_compare.h"
 #include "support/repaint_checks.h"
 #include "support/screens.h"
@@ -18,33 +19,11 @@ using ts::test::lines;
 using ts::test::Picture;
 using ts::test::records_consistent;
 
-// Corners a b c d, lines e and f, window-name brackets [ ], tile-name brackets < >,
-// separator -, junctions L R.
-char kBox[14] = "abcdef[]<>-LR";
 char kOtherBox[14] = "ABCDEF()|!=+*";
-constexpr uint8_t kContent = 0x1F;
+using ts::test::framed::kContent;
 
-class Attributes : public ts::test::LibraryTest {
+class Attributes : public ts::test::FramedWindowsTest {
   protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        ASSERT_EQ(0, wn_init());
-        default_box = kBox;
-        scroll_bars_on = 0;
-        thumbwheels_on = 0;
-        error_flag = 0;
-    }
-
-    // A window with one tile over a virtual screen of vs_cols x vs_rows, filled with `fill`.
-    static int16_t window(int16_t x, int16_t y, int16_t width, int16_t height, const char *name,
-                          char fill, int16_t vs_cols = 0, int16_t vs_rows = 0, int16_t border = 5) {
-        int16_t h = wn_createw(vs_rows ? vs_rows : height, vs_cols ? vs_cols : width, x, y, 1, 1,
-                               height, width, 0, border, name, nullptr);
-        EXPECT_GE(h, 0);
-        ts::test::fill_tile(h, 0, static_cast<uint8_t>(fill), kContent);
-        return h;
-    }
-
     static std::string shown() { return Picture::of_display().text(); }
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/heap.h"
 #include "support/fixture.h"
+#include "support/framed_windows.h"
 #include "support/record_compare.h"
 #include "support/repaint_checks.h"
 #include "support/screens.h"
@@ -21,30 +22,11 @@ using ts::test::Picture;
 using ts::test::records_consistent;
 using Order = std::vector<int16_t>;
 
-char kBox[14] = "abcdef[]<>-LR";
-constexpr uint8_t kContent = 0x1F;
+using ts::test::framed::kContent;
 const char *const kOutOfMemory = "Out of memory in";
 
-class CopySuspend : public ts::test::LibraryTest {
+class CopySuspend : public ts::test::FramedWindowsTest {
   protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        ASSERT_EQ(0, wn_init());
-        default_box = kBox;
-        scroll_bars_on = 0;
-        thumbwheels_on = 0;
-        error_flag = 0;
-    }
-
-    // A framed window with one tile as large as its interior, filled with `fill`.
-    static int16_t window(int16_t x, int16_t y, int16_t width, int16_t height, const char *name,
-                          char fill) {
-        int16_t h = wn_createw(height, width, x, y, 1, 1, height, width, 0, 5, name, nullptr);
-        EXPECT_GE(h, 0);
-        ts::test::fill_tile(h, 0, static_cast<uint8_t>(fill), kContent);
-        return h;
-    }
-
     // An open window 20 wide with tile 0 of 5 rows over tile 1 of 6 rows, filled with 'a'
     // and 'b', tile 1 active.
     static int16_t two_tiles(int16_t x = 10, int16_t y = 2) {

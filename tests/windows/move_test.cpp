@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/framed_windows.h"
 #include "support/repaint_checks.h"
 #include "support/tile_view.h"
 #include "support/window_checks.h"
@@ -14,29 +15,10 @@ using ts::test::display_text;
 using ts::test::lines;
 using ts::test::records_consistent;
 
-char kBox[14] = "abcdef[]<>-LR";
-constexpr uint8_t kContent = 0x1F;
+using ts::test::framed::kContent;
 
-class Move : public ts::test::LibraryTest {
+class Move : public ts::test::FramedWindowsTest {
   protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        ASSERT_EQ(0, wn_init());
-        default_box = kBox;
-        scroll_bars_on = 0;
-        thumbwheels_on = 0;
-        error_flag = 0;
-    }
-
-    // A framed window with one tile as large as its interior, filled with `fill`.
-    static int16_t window(int16_t x, int16_t y, int16_t width, int16_t height, const char *name,
-                          char fill) {
-        int16_t h = wn_createw(height, width, x, y, 1, 1, height, width, 0, 5, name, nullptr);
-        EXPECT_GE(h, 0);
-        ts::test::fill_tile(h, 0, static_cast<uint8_t>(fill), kContent);
-        return h;
-    }
-
     // A at (2, 2) and B over its lower right part at (8, 4), both 10 x 3 inside; B on top.
     void open_a_under_b() {
         a = window(2, 2, 10, 3, "A", 'x');
