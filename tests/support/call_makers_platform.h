@@ -30,7 +30,9 @@ template <typename Input>
 constexpr std::array<CallMaker<Input>, 29> platform_and_setting_calls() {
     using S = Session<Input>;
     return {{
-        {172, "ts_use_memory", [](S &s, Result &r, int) { CALL(ts_use_memory(s.num(), s.num(), s.byte())); }},
+        {172, "ts_use_memory", [](S &s, Result &r, int) {
+            CALL(ts_use_memory(s.num(), s.num(), s.byte()));
+        }},
         {173, "ts_terminal_fit_screen", [](S &s, Result &r, int) {
             CALL(ts_terminal_fit_screen(s.byte() & 1));
         }},
@@ -51,12 +53,17 @@ constexpr std::array<CallMaker<Input>, 29> platform_and_setting_calls() {
             DO(ts_mem_cells());
         }},
         {178, "ts_mem_key", [](S &s, Result &r, int) { s.queue_keys(); r.name = "ts_mem_key"; }},
-        {179, "ts_mem_mouse", [](S &s, Result &r, int) { s.queue_mouse(); r.name = "ts_mem_mouse"; }},
+        {179, "ts_mem_mouse", [](S &s, Result &r, int) {
+            s.queue_mouse();
+            r.name = "ts_mem_mouse";
+        }},
         {180, "ts_mem_set_mouse", [](S &s, Result &r, int) { DO(ts_mem_set_mouse(s.byte() & 1)); }},
         {181, "ts_mem_set_shift", [](S &s, Result &r, int) {
             DO(ts_mem_set_shift(s.in_.template ConsumeIntegral<uint16_t>()));
         }},
-        {182, "ts_mem_set_protected", [](S &s, Result &r, int) { DO(ts_mem_set_protected(s.byte() & 1)); }},
+        {182, "ts_mem_set_protected", [](S &s, Result &r, int) {
+            DO(ts_mem_set_protected(s.byte() & 1));
+        }},
         {183, "the memory platform's counters", [](S &, Result &r, int) {
             int16_t a, b;
             DO(ts_mem_clock() + ts_mem_slept() + ts_mem_sleeps() + ts_mem_sem_created() +
@@ -96,7 +103,9 @@ constexpr std::array<CallMaker<Input>, 29> platform_and_setting_calls() {
         }},
         {193, "error_flag", [](S &s, Result &r, int) { DO(error_flag = s.byte() < 30); }},
         // Faults on purpose: the allocator or the editor's heap fails after a few more calls.
-        {194, "heap_fail_after", [](S &s, Result &r, int) { DO(ts::core::heap_fail_after(s.byte() % 24)); }},
+        {194, "heap_fail_after", [](S &s, Result &r, int) {
+            DO(ts::core::heap_fail_after(s.byte() % 24));
+        }},
         {195, "editor_heap_countdown", [](S &s, Result &r, int) {
             DO(ts::vscreen::editor_heap_countdown = s.byte() % 3);
         }},
@@ -119,7 +128,9 @@ constexpr std::array<CallMaker<Input>, 29> platform_and_setting_calls() {
         {199, "ts_mem_resize", [](S &s, Result &r, int) {
             DO(ts_mem_resize(static_cast<int16_t>(1 + s.byte() % 140), static_cast<int16_t>(1 + s.byte() % 60)));
         }},
-        {200, "ts_resize_events", [](S &s, Result &r, int) { CALL(ts_resize_events(s.byte() & 1)); }},
+        {200, "ts_resize_events", [](S &s, Result &r, int) {
+            CALL(ts_resize_events(s.byte() & 1));
+        }},
     }};
 }
 
