@@ -125,7 +125,7 @@ void clamp_all_viewports(int16_t h) noexcept {
 void swap_windows(int16_t a, int16_t b) noexcept {
     wdw_rec *wa = core::window_at(a), *wb = core::window_at(b);
     if (!wa || !wb) return;
-    core::Rect r = windows::cover(core::frame_rect(*wa), core::frame_rect(*wb));
+    core::Rect r = core::bounding(core::frame_rect(*wa), core::frame_rect(*wb));
     if (a != b) {
         relink_windows(a, b);
         swap_role(active_wdw, a, b);

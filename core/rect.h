@@ -24,6 +24,20 @@ struct Rect {
     }
 };
 
+// The cells two rectangles share (empty when right < left or bottom < top).
+constexpr Rect intersect(const Rect &a, const Rect &b) noexcept {
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+            a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
+// The smallest rectangle holding both (signed comparisons).
+constexpr Rect bounding(const Rect &a, const Rect &b) noexcept {
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+constexpr bool empty(const Rect &r) noexcept { return r.right < r.left || r.bottom < r.top; }
+
 // 16-bit wrap-around addition, as the library's arithmetic on coordinates works.
 constexpr int16_t add16(int a, int b) noexcept { return static_cast<int16_t>(a + b); }
 

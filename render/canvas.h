@@ -130,13 +130,8 @@ struct Canvas {
     }
 };
 
-// The intersection of two rectangles (empty when right < left or bottom < top).
-constexpr core::Rect intersect(const core::Rect &a, const core::Rect &b) noexcept {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
-constexpr bool empty(const core::Rect &r) noexcept { return r.right < r.left || r.bottom < r.top; }
+using core::empty;
+using core::intersect;
 
 // The whole screen.
 inline core::Rect screen_rect() noexcept { return {1, 1, physical_columns, physical_rows}; }

@@ -34,25 +34,16 @@ struct Waiting {
             if (r.inside(rect[static_cast<size_t>(i)])) return;
         if (count == kMax) {
             Rect all = r;
-            for (const Rect &o : rect) all = bounding(all, o);
+            for (const Rect &o : rect) all = core::bounding(all, o);
             rect[0] = all;
             count = 1;
             return;
         }
         rect[static_cast<size_t>(count++)] = r;
     }
-
-    static Rect bounding(const Rect &a, const Rect &b) noexcept {
-        return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-    }
 };
 
 Waiting waiting;
-
-// The block last composed whole into `overlay` by a flush, which may copy from it what
-// lies under the active window.
-const blk_rec *composed_overlay = nullptr;
 
 // Whether repaints can wait and be composed by the compositor itself: the video method
 // (its display is read back only through the compositor's flush), an unfrozen screen, and
@@ -69,6 +60,12 @@ void recompose_frozen(const Rect &r) noexcept {
     wn_defrost(r.left, r.top, r.right, r.bottom);
 }
 
+// The screen rectangle a saved block holds.
+Rect block_rect(const blk_rec &block) noexcept {
+    return {block.left, block.top, core::add16(block.left, block.cols - 1),
+            core::add16(block.top, block.rows - 1)};
+}
+
 // A canvas over a saved block.
 Canvas block_canvas(blk_rec &block) noexcept {
     Canvas c;
@@ -76,10 +73,19 @@ Canvas block_canvas(blk_rec &block) noexcept {
     c.left = block.left;
     c.top = block.top;
     c.cols = static_cast<int16_t>(block.cols);
-    Rect own{block.left, block.top, core::add16(block.left, block.cols - 1),
-             core::add16(block.top, block.rows - 1)};
-    c.clip = intersect(own, screen_rect());
+    c.clip = intersect(block_rect(block), screen_rect());
     return c;
+}
+
+// The background picture over the canvas's clip (where the canvas takes cells).
+void paint_background(Canvas &canvas) noexcept {
+    const Rect &clip = canvas.clip;
+    long width = clip.right - clip.left + 1;
+    for (long row = clip.top; row <= clip.bottom; ++row) {
+        size_t at = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
+                     static_cast<size_t>(clip.left - 1)) * 2;
+        canvas.put_run(clip.left, row, screen_buffer + at, width);
+    }
 }
 
 // Set while one flush composes several rectangles: whether every window draws inside its
@@ -95,25 +101,22 @@ bool every_window_draws_inside_its_frame() noexcept {
 }
 
 // What lies under the active window, composed whole into `overlay` (the block kept when it
-// has the span the window needs), as the saving of a recomposition would leave it.
-void compose_overlay() noexcept {
+// has the span the window needs), as the saving of a recomposition would leave it. False
+// when there is no such block (no active window, or no memory for it).
+bool compose_overlay() noexcept {
     const wdw_rec *a = core::active_window();
     if (!a) {
         if (overlay) k_freeblk(overlay);
         overlay = nullptr;
-        composed_overlay = nullptr;
-        return;
+        return false;
     }
     bool reused = false;
     overlay = renew_block(overlay, a->x, a->y, core::add16(a->height, 2), core::add16(a->width, 2),
                           &reused);
-    if (!overlay) {
-        composed_overlay = nullptr;
-        return;
-    }
+    if (!overlay) return false;
     Canvas c = block_canvas(*overlay);
     compose(c.clip, c, false);
-    composed_overlay = overlay;
+    return true;
 }
 
 // Whether a recomposition places the cursor: it draws the active tile of the active window.
@@ -142,13 +145,10 @@ void send_rows(const Rect &r) noexcept {
 // Whether the saved picture still needs the repaints sent by a flush that left it alone.
 bool overlay_owed = false;
 
-// Copies the canvas's clip out of the block saved under the active window, when it lies
-// inside it and the block was composed whole; false, with nothing copied, otherwise.
+// Copies the canvas's clip out of the block saved under the active window (just composed
+// whole), when it lies inside it; false, with nothing copied, otherwise.
 bool copy_from_overlay(Canvas &c) noexcept {
-    if (!overlay || overlay != composed_overlay || !overlay->cells || empty(c.clip)) return false;
-    Rect own{overlay->left, overlay->top, core::add16(overlay->left, overlay->cols - 1),
-             core::add16(overlay->top, overlay->rows - 1)};
-    if (!c.clip.inside(own)) return false;
+    if (!overlay->cells || empty(c.clip) || !c.clip.inside(block_rect(*overlay))) return false;
     auto width = static_cast<size_t>(c.clip.right - c.clip.left + 1) * 2;
     for (int16_t row = c.clip.top; row <= c.clip.bottom; ++row) {
         size_t from = (static_cast<size_t>(row - overlay->top) * overlay->cols +
@@ -165,16 +165,17 @@ bool copy_from_overlay(Canvas &c) noexcept {
 void compose_and_send(const Rect *rects, int count, bool with_overlay) noexcept {
     inside_frames = every_window_draws_inside_its_frame();
     inside_frames_known = true;
+    bool overlay_fresh = false;
     if (with_overlay) {
         overlay_owed = false;
-        compose_overlay();
+        overlay_fresh = compose_overlay();
     } else {
         overlay_owed = true;
         core::repaint_waiting = true;
     }
     for (int i = 0; i < count; ++i) {
         Canvas c = screen_canvas(alt_scr, rects[i]);
-        if (with_overlay && copy_from_overlay(c)) {
+        if (overlay_fresh && copy_from_overlay(c)) {
             // What lies under the active window was just composed into its saved block.
             if (const wdw_rec *a = core::active_window(); a && !a->hidden) paint_window(c, *a);
             continue;
@@ -191,14 +192,7 @@ void flush_hook() noexcept { flush_repaints(true); }
 // The background and every shown window but the active one, bottom to top, over the clip.
 void compose_below_by_painting(Canvas &canvas) noexcept {
     const Rect &clip = canvas.clip;
-    if (screen_buffer) {
-        long width = clip.right - clip.left + 1;
-        for (long row = clip.top; row <= clip.bottom; ++row) {
-            size_t at = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
-                         static_cast<size_t>(clip.left - 1)) * 2;
-            canvas.put_run(clip.left, row, screen_buffer + at, width);
-        }
-    }
+    if (screen_buffer) paint_background(canvas);
     core::for_each_shown([&](int16_t, const wdw_rec &w) {
         if (!(core::frame_rect(w).apart(clip) && draws_inside_frame(w))) paint_window(canvas, w);
     });
@@ -256,12 +250,7 @@ bool compose_below_by_owner(Canvas &canvas) noexcept {
         canvas.clip = intersect(clip, m.area[slot]);
         if (slot == OwnersMet::kBackground) {
             canvas.mask = ownership::kNone;
-            long width = canvas.clip.right - canvas.clip.left + 1;
-            for (long row = canvas.clip.top; row <= canvas.clip.bottom; ++row) {
-                size_t at = (static_cast<size_t>(row - 1) * static_cast<size_t>(physical_columns) +
-                             static_cast<size_t>(canvas.clip.left - 1)) * 2;
-                canvas.put_run(canvas.clip.left, row, screen_buffer + at, width);
-            }
+            paint_background(canvas);
         } else {
             canvas.mask = static_cast<int16_t>(slot);
             paint_window(canvas, *wdw[slot]);
@@ -349,9 +338,7 @@ Rect viewport_rect(const wdw_rec &w, const tile_rec &tile, uint8_t slot) noexcep
 // Copies cells from..to of a row of alt_scr into the saved block, where it holds them.
 void copy_into_overlay(int16_t row, int16_t from, int16_t to) noexcept {
     if (!overlay || !overlay->cells) return;
-    Rect own{overlay->left, overlay->top, core::add16(overlay->left, overlay->cols - 1),
-             core::add16(overlay->top, overlay->rows - 1)};
-    Rect part = intersect(own, {from, row, to, row});
+    Rect part = intersect(block_rect(*overlay), {from, row, to, row});
     if (empty(part)) return;
     size_t at = (static_cast<size_t>(row - overlay->top) * overlay->cols +
                  static_cast<size_t>(part.left - overlay->left)) * 2;

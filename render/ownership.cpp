@@ -44,12 +44,11 @@ int16_t &cell(int col, int row) noexcept {
                      static_cast<size_t>(col - 1)];
 }
 
-core::Rect on_screen(const core::Rect &r) noexcept {
-    return {std::max<int16_t>(r.left, 1), std::max<int16_t>(r.top, 1),
-            std::min<int16_t>(r.right, map.cols), std::min<int16_t>(r.bottom, map.rows)};
-}
+using core::empty;
 
-bool empty(const core::Rect &r) noexcept { return r.right < r.left || r.bottom < r.top; }
+core::Rect on_screen(const core::Rect &r) noexcept {
+    return core::intersect(r, {1, 1, map.cols, map.rows});
+}
 
 void mark(const core::Rect &r) noexcept {
     if (map.all_dirty || empty(r)) return;
@@ -61,8 +60,7 @@ void mark(const core::Rect &r) noexcept {
     }
     // More rectangles than kept apart: the last one grows to hold this one too.
     core::Rect &d = map.dirty[Map::kDirty - 1];
-    d = {std::min(d.left, r.left), std::min(d.top, r.top), std::max(d.right, r.right),
-         std::max(d.bottom, r.bottom)};
+    d = core::bounding(d, r);
 }
 
 // Walks the display list: which windows are in it, and the shown ones but the active one,

@@ -59,30 +59,20 @@ bool in_viewport(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
     return true;
 }
 
-bool covers_whole_frame(int16_t h) noexcept { return frame_cache::covers(h); }
-
-bool CoverMemo::of(int16_t window) noexcept {
-    if (window != h) {
-        h = window;
-        covers = covers_whole_frame(window);
-    }
-    return covers;
-}
-
 // The destination of an owned cell before a zoom is taken into account.
-int16_t destination_by_owner(int16_t h, int16_t sx, int16_t sy, CoverMemo &memo) noexcept {
+int16_t destination_by_owner(int16_t h, int16_t sx, int16_t sy) noexcept {
     int16_t owner = ownership::owner(sx, sy);
-    if (owner != h) return owner == ownership::kNone || memo.of(owner) ? 0 : kRecompose;
+    if (owner != h) return owner == ownership::kNone || frame_cache::covers(owner) ? 0 : kRecompose;
     const wdw_rec *active = core::active_window();
     if (!active || Rect{sx, sy, sx, sy}.apart(core::frame_rect(*active))) return kToScreen;
     // The saved block holds what lies under the active window; a hidden active window
     // shows nothing over it.
     if (active->hidden) return kToOverlay | kToScreen;
-    return memo.of(active_wdw) ? kToOverlay : kToOverlay | kRecompose;
+    return frame_cache::covers(active_wdw) ? kToOverlay : kToOverlay | kRecompose;
 }
 
-int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy, CoverMemo &memo) noexcept {
-    int16_t where = destination_by_owner(h, sx, sy, memo);
+int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy) noexcept {
+    int16_t where = destination_by_owner(h, sx, sy);
     // While zoomed, the block saved under the zoomed window is left as it was.
     return zoomed ? static_cast<int16_t>(where & ~kToOverlay) : where;
 }
@@ -94,8 +84,7 @@ int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int1
     if (is_active(&w)) return 1;
     int16_t sx = screen_col(w, tile, c), sy = screen_row(w, tile, slot, r);
     bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
-    CoverMemo memo;
-    if (on_screen && ownership::answers_for(h)) return owned_cell_destination(h, sx, sy, memo);
+    if (on_screen && ownership::answers_for(h)) return owned_cell_destination(h, sx, sy);
     // Without the map: the walk, under which a zoom covers every other window.
     return k_showslp(h, t, c, r);
 }

@@ -22,20 +22,8 @@ enum CellDestination : int16_t { kToScreen = 1, kToOverlay = 2, kRecompose = 4 }
 int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int16_t t, int16_t c,
                          int16_t r) noexcept;
 
-// Whether windows draw their whole frames, remembered along one run of cells (the owner
-// of neighbouring cells is mostly the same window).
-struct CoverMemo {
-    int16_t h = -1;
-    bool covers = false;
-    bool of(int16_t window) noexcept;
-};
-
 // The same for on-screen cell (sx, sy) of a window the ownership map answers for, which is
 // not the active one, once the cell is known to lie in the viewport.
-int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy, CoverMemo &memo) noexcept;
-
-// Whether window `h` draws every cell of its frame rectangle (painter.h covers_its_frame),
-// remembered for the last window asked until the ownership map is marked out of date.
-bool covers_whole_frame(int16_t h) noexcept;
+int16_t owned_cell_destination(int16_t h, int16_t sx, int16_t sy) noexcept;
 
 }  // namespace ts::render

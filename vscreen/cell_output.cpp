@@ -9,6 +9,7 @@
 #include "core/handles.h"
 #include "core/report.h"
 #include "render/compositor.h"
+#include "render/frame_cache.h"
 #include "render/ownership.h"
 #include "render/tile_mapping.h"
 #include "render/visibility.h"
@@ -69,7 +70,6 @@ void send_visible_run(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t
 void send_owned_cells(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c,
                       int16_t r, int16_t count, const uint8_t *cells) noexcept {
     int16_t sy = render::screen_row(w, tile, t, r);
-    render::CoverMemo memo;
     int run_start = -1;
     int16_t recompose_from = 0, recompose_to = -1;  // screen columns left to the compositor
     auto send_run = [&](int end) {
@@ -85,7 +85,7 @@ void send_owned_cells(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t
         int16_t where = 0;
         if (render::in_viewport(w, tile, t, col, r)) {
             bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
-            where = on_screen ? render::owned_cell_destination(h, sx, sy, memo)
+            where = on_screen ? render::owned_cell_destination(h, sx, sy)
                               : k_showslp(h, t, col, r);
         }
         if (where & kToOverlay) put_in_overlay(sx, sy, cells + i * 2);
@@ -112,7 +112,7 @@ void show_owned_run(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t t
     const wdw_rec *active = core::active_window();
     core::Rect frame = core::frame_rect(w);
     if (active && !active->hidden && core::tile_band(w, tile).inside(core::frame_rect(*active)) &&
-        render::covers_whole_frame(active_wdw))
+        render::frame_cache::covers(active_wdw))
         return;
     if (render::ownership::owns_whole_frame(h) &&
         (!active || frame.apart(core::frame_rect(*active)))) {

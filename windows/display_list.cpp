@@ -50,10 +50,6 @@ core::Rect bounded_frame(const wdw_rec &w) noexcept {
             std::max<int16_t>(0, f.right), std::max<int16_t>(0, f.bottom)};
 }
 
-core::Rect cover(const core::Rect &a, const core::Rect &b) noexcept {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
 
 void repaint(const core::Rect &r) noexcept { render::repaint(r, render::Change::layout); }
 

@@ -22,9 +22,6 @@ void append_window(int16_t h, wdw_rec &w) noexcept;
 // The frame rectangle bounded by the screen, as the repaints after activity changes use it.
 core::Rect bounded_frame(const wdw_rec &w) noexcept;
 
-// The smallest rectangle covering both.
-core::Rect cover(const core::Rect &a, const core::Rect &b) noexcept;
-
 // Recomposes the screen off screen and sends only rectangle `r`.
 void repaint(const core::Rect &r) noexcept;
 

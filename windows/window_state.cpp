@@ -48,7 +48,7 @@ void pass_activity_on(int16_t h, const wdw_rec &w, core::Rect &r) noexcept {
     wdw_rec *n = core::window_at(next);
     if (!n) return;
     active_wdw = next;
-    r = cover(r, core::frame_rect(*n));
+    r = core::bounding(r, core::frame_rect(*n));
     n->attr = active_attr;
 }
 
@@ -109,7 +109,7 @@ int16_t wn_actw(int16_t h) {
     if (w->prev_wdw == TS_NO_WINDOW && w->next_wdw == TS_NO_WINDOW) return wn_openw(h);
     ts::core::Rect r = win::bounded_frame(*w);
     if (wdw_rec *old = ts::core::active_window()) {
-        r = win::cover(r, ts::core::frame_rect(*old));
+        r = ts::core::bounding(r, ts::core::frame_rect(*old));
         old->attr = inactive_attr;
     }
     active_wdw = h;
