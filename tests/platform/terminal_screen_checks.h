@@ -14,7 +14,13 @@
 
 namespace ts::test::terminal_screens {
 
+// The shared names the three files use, brought in with this namespace.
 namespace p = ts::platform;
+using ts::test::kAnsi;
+using ts::test::put_cell;
+using ts::test::Shown;
+using ts::test::TerminalRig;
+using ts::test::visible_bytes;
 
 // The VT100 line-drawing set as the test terminal shows it (its less-or-equal and
 // greater-or-equal signs are the slanted ones), for the screen characters that have a form

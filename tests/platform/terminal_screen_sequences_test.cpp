@@ -20,12 +20,6 @@
 
 namespace {
 
-namespace p = ts::platform;
-using ts::test::kAnsi;
-using ts::test::put_cell;
-using ts::test::Shown;
-using ts::test::TerminalRig;
-using ts::test::visible_bytes;
 using namespace ts::test::terminal_screens;
 
 // ---- Repeats, erases, scrolling and compiled sequences ----

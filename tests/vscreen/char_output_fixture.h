@@ -6,10 +6,24 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/output_checks.h"
 #include "support/records.h"
+#include "support/screens.h"
 #include "tessella_platform.h"
 
 namespace ts::test::char_output {
+
+// The shared helpers the three files use, brought in with the fixture's namespace.
+using ts::test::display_cells;
+using ts::test::printed;
+using ts::test::report_text;
+using ts::test::screen_attr;
+using ts::test::screen_char;
+using ts::test::tile_of;
+using ts::test::vs_attr;
+using ts::test::vs_cells;
+using ts::test::vs_ch;
+using ts::test::vs_text;
 
 // Characters of display row `row`, columns from..to; character 0 shows as '.'.
 inline std::string shown(int row, int from, int to) {

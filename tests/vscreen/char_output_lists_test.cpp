@@ -12,16 +12,6 @@
 
 namespace {
 
-using ts::test::display_cells;
-using ts::test::printed;
-using ts::test::report_text;
-using ts::test::screen_attr;
-using ts::test::screen_char;
-using ts::test::tile_of;
-using ts::test::vs_attr;
-using ts::test::vs_cells;
-using ts::test::vs_ch;
-using ts::test::vs_text;
 using namespace ts::test::char_output;
 
 // ---- vs_putscenter ------------------------------------------------------------------------
