@@ -136,11 +136,7 @@ int16_t wn_locatetwabs(int16_t w, int16_t t, int16_t horizontal, int16_t vertica
         tile->hthumb = static_cast<double>(horizontal) / (win->width - 3);
     if (vertical >= 0 && vs::has_travel(tile->height))
         tile->vthumb = static_cast<double>(vertical) / (tile->height - 3);
-    if (tile->hthumb > 1.0) tile->hthumb = 1.0;
-    if (tile->vthumb > 1.0) tile->vthumb = 1.0;
-    if (tile->hthumb < 0.0) tile->hthumb = 0.0;
-    if (tile->vthumb < 0.0) tile->vthumb = 0.0;
-    return vs::redraw_thumbs(w, t, *tile);
+    return vs::redraw_thumbs(w, t, *tile);  // which holds the fractions within the track
 }
 
 int16_t wn_locatetwrel(int16_t w, int16_t t, double horizontal, double vertical) {
