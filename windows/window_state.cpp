@@ -59,6 +59,16 @@ void undo_zoom_before_hiding(int16_t h) noexcept {
     else arrange::undo_zoom_of(h);
 }
 
+// What opening and activating a window begin with: a suspended window is brought back; the
+// shown active window needs nothing more (false); otherwise any zoom is undone, as the zoomed
+// window is about to lose its activity.
+bool needs_activating(int16_t h, const wdw_rec &w) noexcept {
+    if (w.susp_wdw) wn_suspendw(h);
+    if (!w.hidden && h == active_wdw) return false;
+    arrange::undo_zoom();
+    return true;
+}
+
 // Frees every tile of a window, open or not.
 void free_all_tiles(int16_t h, wdw_rec &w) noexcept {
     k_freeallt(h);
@@ -76,9 +86,7 @@ extern "C" {
 int16_t wn_openw(int16_t h) {
     TS_ENTRY;
     wdw_rec *w = checked_window(h, Op::openw); if (!w) return TS_BAD_WINDOW;
-    if (w->susp_wdw) wn_suspendw(h);
-    if (!w->hidden && h == active_wdw) return 0;
-    ts::arrange::undo_zoom();  // the zoomed window is about to lose its activity
+    if (!win::needs_activating(h, *w)) return 0;
     if (win::in_display_list(h, *w)) win::unlink_window(h, *w);
     win::append_window(h, *w);
     win::deactivate_for_open();
@@ -103,9 +111,7 @@ int16_t wn_openw(int16_t h) {
 int16_t wn_actw(int16_t h) {
     TS_ENTRY;
     wdw_rec *w = checked_window(h, Op::actw); if (!w) return TS_BAD_WINDOW;
-    if (w->susp_wdw) wn_suspendw(h);
-    if (!w->hidden && h == active_wdw) return 0;
-    ts::arrange::undo_zoom();  // the zoomed window is about to lose its activity
+    if (!win::needs_activating(h, *w)) return 0;
     if (w->prev_wdw == TS_NO_WINDOW && w->next_wdw == TS_NO_WINDOW) return wn_openw(h);
     ts::core::Rect r = win::bounded_frame(*w);
     if (wdw_rec *old = ts::core::active_window()) {
