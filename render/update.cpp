@@ -160,7 +160,8 @@ extern "C" {
 void wn_freeze(void) {
     TS_ENTRY;
     if (frozen == 0) curr_scr = alt_scr;
-    ++frozen;
+    // The depth stops at 32767 rather than turn negative; defrosts count down from there.
+    if (frozen < INT16_MAX) ++frozen;
 }
 
 void wn_defrost(int16_t left, int16_t top, int16_t right, int16_t bottom) {

@@ -30,6 +30,13 @@ bool inside_vs(const tile_rec &tile, int16_t c, int16_t r) noexcept {
     return u(c) >= 1 && u(c) <= u(tile.vs_cols) && u(r) >= 1 && u(r) <= u(tile.vs_rows);
 }
 
+// The characters of s before its NUL, but no more than `limit`: a field need not end in a
+// NUL, so nothing past its `limit` bytes is read.
+size_t chars_within(const char *s, size_t limit) noexcept {
+    const void *nul = std::memchr(s, 0, limit);
+    return nul ? static_cast<size_t>(static_cast<const char *>(nul) - s) : limit;
+}
+
 }  // namespace
 
 }  // namespace ts::vscreen
@@ -66,9 +73,9 @@ int16_t vs_puts(int16_t w, int16_t t, int16_t col, int16_t row, int16_t length, 
     uint8_t *run = vs::run_buffer();
     if (!run) return vs::put_cells(w, t, col, row, static_cast<int16_t>(n), nullptr);
     uint8_t attr = ts::core::attribute(fg, bg);
-    size_t with_nul = std::strlen(s) + 1;
+    size_t chars = vs::chars_within(s, n);
     for (uint16_t i = 0; i < n; ++i) {
-        run[i * 2] = i < with_nul ? static_cast<uint8_t>(s[i]) : 0;
+        run[i * 2] = i < chars ? static_cast<uint8_t>(s[i]) : 0;
         run[i * 2 + 1] = attr;
     }
     return vs::put_cells(w, t, col, row, static_cast<int16_t>(n), run);

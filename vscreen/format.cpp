@@ -8,6 +8,7 @@
 #include "core/api.h"
 #include "core/checks.h"
 #include "core/report.h"
+#include "vscreen/cursor_step.h"
 #include "tessella.h"
 
 using ts::core::Op;
@@ -22,35 +23,39 @@ constexpr size_t kPrintfBuffer = 500;
 
 // Moves the cursor over a tab: at least one column, then on to the next multiple of the tab
 // width. The cells passed over keep their contents. A tab width below 1 moves one column.
-void advance_tab(tile_rec &tile) noexcept {
+// False when the tab ran past column 32767.
+bool advance_tab(tile_rec &tile) noexcept {
     int16_t width = tab_expansion;
     do {
-        ++tile.cur_col;
+        if (!step_on(tile.cur_col)) return false;
     } while (width > 1 && tile.cur_col % width != 0);
+    return true;
 }
 
-// One byte of output at the cursor, then wrap, scroll and the cursor update.
+// One byte of output at the cursor, then wrap, scroll and the cursor update. A step past
+// column or row 32767 wraps or scrolls as a step past the virtual screen's last one does.
 void write_byte(int16_t w, int16_t t, tile_rec &tile, int16_t fg, int16_t bg, uint8_t ch) noexcept {
+    bool past_col = false, past_row = false;
     switch (ch) {
         case '\n':
-            ++tile.cur_row;
+            past_row = !step_on(tile.cur_row);
             tile.cur_col = 1;
             break;
         case '\r':
             break;
         case '\t':
-            advance_tab(tile);
+            past_col = !advance_tab(tile);
             break;
         default:
             vs_putc(w, t, tile.cur_col, tile.cur_row, fg, bg, ch);
-            ++tile.cur_col;
+            past_col = !step_on(tile.cur_col);
             break;
     }
-    if (tile.cur_col > tile.vs_cols) {
+    if (past_col || tile.cur_col > tile.vs_cols) {
         tile.cur_col = 1;
-        ++tile.cur_row;
+        past_row = !step_on(tile.cur_row);
     }
-    if (tile.cur_row > tile.vs_rows) {
+    if (past_row || tile.cur_row > tile.vs_rows) {
         vs_delrow(w, t, 1, 1, tile.vs_cols, tile.vs_rows, 1, 0, 0);
         tile.cur_row = tile.vs_rows;
     }

@@ -7,6 +7,7 @@
 #include "core/report.h"
 #include "platform/platform.h"
 #include "render/tile_mapping.h"
+#include "vscreen/cursor_step.h"
 #include "tessella.h"
 
 using ts::core::Op;
@@ -31,10 +32,17 @@ struct LineInput {
     char *buffer;
     int16_t fg, bg, max;
     int16_t n = 0;
+    // The cursor stepped past column or row 32767 (it stays there until the wrap or the
+    // scroll of settle()); such a cursor lies outside every viewport.
+    bool past_col = false, past_row = false;
+
+    bool cursor_in_view() const noexcept {
+        return !past_col && !past_row && k_invport(w, t, tile.cur_col, tile.cur_row);
+    }
 
     // Brings the viewport back to the cursor's column when the cursor left it.
     void follow_column() noexcept {
-        if (scroll && !k_invport(w, t, tile.cur_col, tile.cur_row))
+        if (scroll && !cursor_in_view())
             wn_scrollvs(w, t, static_cast<int16_t>(tile.cur_col - tile.view_col), 0);
     }
 
@@ -42,12 +50,12 @@ struct LineInput {
         if (n >= max) return;
         buffer[n++] = static_cast<char>(k);
         vs_putc(w, t, tile.cur_col, tile.cur_row, fg, bg, k);
-        ++tile.cur_col;
+        past_col = !step_on(tile.cur_col);
     }
 
     void enter() noexcept {
         if (buffer) buffer[n] = 0;
-        ++tile.cur_row;
+        past_row = !step_on(tile.cur_row);
         tile.cur_col = 1;
         follow_column();
     }
@@ -65,16 +73,19 @@ struct LineInput {
         buffer[n] = 0;
     }
 
-    // After every key: wrap, scroll the virtual screen, follow with the viewport, show.
+    // After every key: wrap, scroll the virtual screen, follow with the viewport, show. A
+    // step past column or row 32767 wraps or scrolls as a step past the last one does.
     void settle() noexcept {
-        if (tile.cur_col > tile.vs_cols) {
+        if (past_col || tile.cur_col > tile.vs_cols) {
             tile.cur_col = 1;
-            ++tile.cur_row;
+            past_col = false;
+            if (!step_on(tile.cur_row)) past_row = true;
             follow_column();
         }
-        if (tile.cur_row > tile.vs_rows) {
+        if (past_row || tile.cur_row > tile.vs_rows) {
             vs_delrow(w, t, 1, 1, tile.vs_cols, tile.vs_rows, 1, 0, 7);
             tile.cur_row = tile.vs_rows;
+            past_row = false;
         }
         int16_t f = render::frameless(win);
         int16_t top = static_cast<int16_t>(f * render::topmost(win, core::tile_byte(t)));
