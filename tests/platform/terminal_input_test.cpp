@@ -255,6 +255,27 @@ TEST(TerminalInput, MousePositionsBeyondTheScreenAreTakenAsItsEdge) {
     EXPECT_EQ(24, wheel.row);
 }
 
+// What a program sees: a click reported far beyond an 80 x 25 screen is a click on its last
+// cell, in kb_mouseclicks' 0-based positions.
+TEST(TerminalInput, AClickBeyondTheScreenIsOnItsLastCell) {
+    TerminalRig rig({});
+    ASSERT_EQ(0, wn_init());
+    ASSERT_EQ(1, mouse_installed);
+    const struct {
+        const char *report;
+        int16_t col, row;
+    } cases[] = {{"\x1b[<0;65535;65535M\x1b[<0;65535;65535m", 79, 24},
+                 {"\x1b[M \xff\xff\x1b[M#\xff\xff", 79, 24},
+                 {"\x1b[<0;300;3M\x1b[<0;300;3m", 79, 2}};
+    for (const auto &c : cases) {
+        rig.type(c.report);
+        int16_t col = -1, row = -1;
+        EXPECT_EQ(2, kb_mouseclicks(1, 30, &col, &row)) << ts::test::visible_bytes(c.report);
+        EXPECT_EQ(c.col, col) << ts::test::visible_bytes(c.report);
+        EXPECT_EQ(c.row, row) << ts::test::visible_bytes(c.report);
+    }
+}
+
 // The edge is that of the library's screen, also when it has another size than the terminal.
 TEST(TerminalInput, MousePositionsFollowTheScreensSize) {
     TerminalRig rig({});
