@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <deque>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "platform/key_decoder.h"
 #include "platform/terminal_session.h"
@@ -46,7 +46,11 @@ struct Pending {
     uint8_t *data = nullptr;
     size_t size = 0, capacity = 0, at = 0;
 
-    bool reserve(size_t wanted) {
+    // Room for `more` bytes after those held, the decoded front moved out first when the
+    // block is too small.
+    bool reserve(size_t more) {
+        if (size + more > capacity && at > 0) compact();
+        size_t wanted = size + more;
         if (wanted <= capacity) return true;
         size_t grown = std::max(wanted, std::min(2 * capacity, kMaxPending + kReadChunk));
         auto *moved = static_cast<uint8_t *>(std::realloc(data, grown));
@@ -54,6 +58,11 @@ struct Pending {
         data = moved;
         capacity = grown;
         return true;
+    }
+    void compact() {
+        std::memmove(data, data + at, size - at);
+        size -= at;
+        at = 0;
     }
     void release() {
         std::free(data);
@@ -82,9 +91,7 @@ void drop_held(size_t n) {
         if (pending.capacity > kKeptCapacity) pending.release();
         pending.size = pending.at = 0;
     } else if (pending.at >= kCompactAt && 2 * pending.at >= pending.size) {
-        std::memmove(pending.data, pending.data + pending.at, held_bytes());
-        pending.size = held_bytes();
-        pending.at = 0;
+        pending.compact();
     }
 }
 
@@ -93,7 +100,7 @@ size_t room_for_bytes() { return kMaxPending - std::min(kMaxPending, held_bytes(
 // Appends what fits under the bound (and in memory); returns how much did.
 size_t append_held(const uint8_t *data, size_t length) {
     size_t n = std::min(length, room_for_bytes());
-    if (n == 0 || !pending.reserve(pending.size + n)) return 0;
+    if (n == 0 || !pending.reserve(n)) return 0;
     std::memcpy(pending.data + pending.size, data, n);
     pending.size += n;
     return n;
@@ -184,7 +191,7 @@ int esc_wait_left() {
 void read_some() {
     size_t want = std::min(kReadChunk, room_for_bytes());
     if (want == 0) return;
-    if (!pending.reserve(pending.size + want)) return;  // left in the system's buffer
+    if (!pending.reserve(want)) return;  // left in the system's buffer
     ssize_t n = ::read(in_fd, pending.data + pending.size, want);
     if (n > 0) pending.size += static_cast<size_t>(n);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
