@@ -5,6 +5,7 @@
 // built-in key sequences live in key_decoder_table.cpp.
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -407,6 +408,14 @@ uint16_t mouse_state_bits(const MouseReport &report, uint8_t &held) noexcept {
     for (size_t i = 0; i < bits.size(); ++i)
         if (held & (1u << i)) fs |= bits[i];
     return fs;
+}
+
+MouseReport on_screen(MouseReport report, uint16_t cols, uint16_t rows) noexcept {
+    uint16_t last_col = cols ? static_cast<uint16_t>(cols - 1) : 0;
+    uint16_t last_row = rows ? static_cast<uint16_t>(rows - 1) : 0;
+    report.col = std::min(report.col, last_col);
+    report.row = std::min(report.row, last_row);
+    return report;
 }
 
 }  // namespace ts::platform::terminal

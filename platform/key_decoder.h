@@ -92,4 +92,9 @@ Decoded decode_input(const uint8_t *bytes, size_t length, bool final, bool utf8,
 // The terminal's right button is button 2, its middle button button 3.
 uint16_t mouse_state_bits(const MouseReport &report, uint8_t &held) noexcept;
 
+// `report` with its cell on a screen of `cols` x `rows`: a column or row beyond the last is
+// taken as the last (reports from a terminal larger than the screen, or beyond any screen).
+// A side of 0 counts as 1.
+MouseReport on_screen(MouseReport report, uint16_t cols, uint16_t rows) noexcept;
+
 }  // namespace ts::platform::terminal

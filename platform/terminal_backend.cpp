@@ -480,6 +480,12 @@ bool codeset_is_utf8() {
     return utf8;
 }
 
+// The model's size: mouse positions beyond it are taken as its last column or row.
+void model_size(uint16_t *cols, uint16_t *rows) {
+    *cols = state.screen.cols();
+    *rows = state.screen.rows();
+}
+
 }  // namespace
 
 void start(const Options &options) noexcept {
@@ -492,7 +498,7 @@ void start(const Options &options) noexcept {
     state.screen.configure(state.caps, state.utf8);
     output().buffer().clear();
     output().set_fd(options.out_fd);
-    input::configure(options.in_fd, state.utf8, state.caps.keys);
+    input::configure(options.in_fd, state.utf8, state.caps.keys, model_size);
     session::configure(options.in_fd, options.out_fd);
 }
 

@@ -1,5 +1,6 @@
 // Reading the terminal: bytes from the input descriptor (waiting with poll), decoded into
-// keystrokes, mouse events and wheel notches for the keyboard and mouse services. Owns the
+// keystrokes, mouse events and wheel notches for the keyboard and mouse services as their
+// queues have room. Owns the
 // bytes not yet decoded, the entry's key strings, the two queues, the notches gathered, the
 // buttons held and the modifiers of the latest key.
 #pragma once
@@ -16,9 +17,14 @@ namespace ts::platform::terminal::input {
 // How long a lone Esc waits for the rest of a sequence.
 inline constexpr int kEscWaitMs = 40;
 
+// Gives the screen's columns and rows, onto which mouse positions are taken.
+using ScreenSize = void (*)(uint16_t *cols, uint16_t *rows);
+
 // Reads from `fd`; characters beyond ASCII arrive in UTF-8 when `utf8`; `entry` holds the key
-// strings of the terminal's entry. Empties everything.
-void configure(int fd, bool utf8, const KeyTable &entry = KeyTable{}) noexcept;
+// strings of the terminal's entry; mouse positions beyond the screen that `size` gives are
+// taken as its last column or row (null: as the terminal reports them). Empties everything.
+void configure(int fd, bool utf8, const KeyTable &entry = KeyTable{},
+               ScreenSize size = nullptr) noexcept;
 
 // A byte that, read by itself, is offered to `handler` before it becomes a keystroke: when
 // the handler returns true, it is not queued. -1 (or a null handler) for none. Kept until
@@ -47,6 +53,12 @@ bool pop_mouse(MouseEvent *event) noexcept;
 // The wheel notches gathered since the last take, with the cell of the latest one; all 0
 // when none came. The sums saturate at the limits of int16_t.
 WheelNotches take_wheel() noexcept;
+
+// The bytes read but not decoded yet (waiting for room in the queues or the rest of a
+// sequence), and their bound: beyond it nothing more is read from the descriptor until the
+// program takes keys, so the rest waits in the system's buffer.
+size_t undecoded_bytes() noexcept;
+size_t max_undecoded_bytes() noexcept;
 
 // Takes one byte that has been read but not decoded yet (for the line read).
 bool take_byte(uint8_t *byte) noexcept;

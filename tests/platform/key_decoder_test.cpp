@@ -502,6 +502,79 @@ TEST(KeyDecoder, MouseStateBitsFollowTheButtonsHeld) {
 
 // Whatever arrives, every step consumes at least one byte and no more than it was given, and
 // a final decode always decides.
+// Positions as the terminal reports them (SGR parameters saturate at 65535, an X10 byte
+// carries at most 223), then taken onto screens of several sizes: beyond the last column or
+// row is the last one, and a position on the screen stays.
+TEST(KeyDecoder, MousePositionsTakenOntoTheScreen) {
+    const struct {
+        std::string bytes;
+        uint16_t col, row;  // as decoded
+    } reports[] = {
+        {"\x1b[<0;1;1M", 0, 0},           {"\x1b[<0;2;2M", 1, 1},
+        {"\x1b[<0;40;10M", 39, 9},        {"\x1b[<0;41;11M", 40, 10},
+        {"\x1b[<0;80;25M", 79, 24},       {"\x1b[<0;81;26M", 80, 25},
+        {"\x1b[<0;300;300m", 299, 299},   {"\x1b[<0;65535;65535M", 65534, 65534},
+        {"\x1b[<0;99999999;1M", 65534, 0}, {"\x1b[<65;65535;2M", 65534, 1},
+        {"\x1b[M !!", 0, 0},              {"\x1b[M \xff\xff", 222, 222},
+        {"\x1b[M \x10\x10", 0, 0},      {"\x1b[Ma\xff!", 222, 0},
+    };
+    const struct {
+        uint16_t cols, rows;
+    } screens[] = {{80, 25}, {1, 1}, {40, 10}, {1024, 1024}, {0, 0}};
+    for (const auto &r : reports) {
+        SCOPED_TRACE(printable(r.bytes));
+        t::Decoded d = decode(r.bytes, true, false);
+        ASSERT_NE(t::Outcome::rejected, d.outcome);
+        ASSERT_EQ(r.bytes.size(), d.length);
+        EXPECT_EQ(r.col, d.mouse.col);
+        EXPECT_EQ(r.row, d.mouse.row);
+        for (const auto &screen : screens) {
+            SCOPED_TRACE(std::to_string(screen.cols) + " x " + std::to_string(screen.rows));
+            uint16_t last_col = screen.cols ? screen.cols - 1 : 0;
+            uint16_t last_row = screen.rows ? screen.rows - 1 : 0;
+            t::MouseReport shown = t::on_screen(d.mouse, screen.cols, screen.rows);
+            EXPECT_EQ(std::min(r.col, last_col), shown.col);
+            EXPECT_EQ(std::min(r.row, last_row), shown.row);
+            EXPECT_EQ(d.mouse.button, shown.button);
+            EXPECT_EQ(d.mouse.release, shown.release);
+            EXPECT_EQ(d.mouse.wheel_dy, shown.wheel_dy);
+        }
+    }
+}
+
+// Input that arrives in pieces, each in time for the Esc wait, decodes as it does whole:
+// the same keys, reports and rejections, in the same order.
+TEST(KeyDecoder, InputInPiecesDecodesAsWhole) {
+    const std::string input =
+        "a\x1b[A\x1b[1;5C\x1bOP\x1b[21~\x1b[<0;5;3M\x1b[<65;300;2M\x1b[M #$\x1b[Ma\xff\xff"
+        "\xc3\xa9\xe2\x82\xac\x1bx\x1b\x1b[B\x1b[99~\x1b[?1;2c\x1b[65;1;1u\x1b[27;5;97~\x1b[[A"
+        "\xff\x1b[" + std::string(40, '7') + "z\x1b[<0;1;1m\r";
+    auto decode_all = [&](size_t step, bool utf8) {
+        std::vector<std::string> results;
+        size_t at = 0, arrived = std::min(step, input.size());
+        while (at < input.size()) {
+            const auto *bytes = reinterpret_cast<const uint8_t *>(input.data()) + at;
+            t::Decoded d = t::decode_input(bytes, arrived - at, arrived == input.size(), utf8);
+            if (d.outcome == t::Outcome::need_more) {
+                arrived = std::min(input.size(), arrived + step);
+                continue;
+            }
+            results.push_back(std::to_string(static_cast<int>(d.outcome)) + " " +
+                              std::to_string(d.length) + " " + std::to_string(d.code) + " " +
+                              std::to_string(d.shift) + " " + std::to_string(d.mouse.col) + "," +
+                              std::to_string(d.mouse.row) + " " + std::to_string(d.mouse.button));
+            at += d.length;
+            if (at == arrived) arrived = std::min(input.size(), arrived + step);
+        }
+        return results;
+    };
+    for (bool utf8 : {true, false}) {
+        std::vector<std::string> whole = decode_all(input.size(), utf8);
+        for (size_t step = 1; step <= 8; ++step)
+            EXPECT_EQ(whole, decode_all(step, utf8)) << "pieces of " << step << (utf8 ? " UTF-8" : "");
+    }
+}
+
 TEST(KeyDecoder, RandomInputAlwaysMakesProgress) {
     std::mt19937 random(20240607);
     const std::string pieces[] = {"\x1b", "[", "O", "<", "M", "m", ";", "1", "5", "~", "$",

@@ -206,6 +206,95 @@ TEST(TerminalInput, WheelNotchesAreGatheredApartFromTheEvents) {
     EXPECT_FALSE(key_waiting()) << "notches are no keys";
 }
 
+// Positions beyond the screen (80 x 25 here) are taken as its last column and row, in
+// every encoding: the terminal may be larger than the screen, and a report may carry any
+// number. Each report is a press and its release at the same cell.
+TEST(TerminalInput, MousePositionsBeyondTheScreenAreTakenAsItsEdge) {
+    TerminalRig rig({});
+    rig.open();
+    uint16_t handle = 0;
+    ASSERT_EQ(0, p::mou_open("POINTDD.SYS", &handle));
+    auto sgr = [](uint32_t col, uint32_t row) {
+        std::string at = std::to_string(col) + ";" + std::to_string(row);
+        return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+    };
+    auto x10 = [](uint8_t col_byte, uint8_t row_byte) {
+        std::string at{static_cast<char>(col_byte), static_cast<char>(row_byte)};
+        return "\x1b[M " + at + "\x1b[M#" + at;
+    };
+    const struct {
+        std::string report;
+        uint16_t col, row;
+    } cases[] = {
+        {sgr(1, 1), 0, 0},         {sgr(2, 2), 1, 1},           {sgr(80, 25), 79, 24},
+        {sgr(81, 26), 79, 24},     {sgr(300, 300), 79, 24},     {sgr(65535, 65535), 79, 24},
+        {sgr(99999, 1), 79, 0},    {sgr(1, 26), 0, 24},         {sgr(0, 0), 0, 0},
+        {x10(33, 33), 0, 0},       {x10(34, 34), 1, 1},         {x10(32 + 80, 32 + 25), 79, 24},
+        {x10(32 + 81, 32 + 26), 79, 24},                        {x10(0xFF, 0xFF), 79, 24},
+        {x10(0xFF, 33), 79, 0},
+    };
+    for (const auto &c : cases) {
+        rig.type(c.report);
+        uint16_t count = 0;
+        p::mou_get_num_que_el(&count, handle);
+        ASSERT_EQ(2, count) << ts::test::visible_bytes(c.report);
+        for (uint16_t fs : {0x04, 0x00}) {
+            p::MouseEvent event;
+            p::mou_read_event_que(&event, 0, handle);
+            EXPECT_EQ(fs, event.fs) << ts::test::visible_bytes(c.report);
+            EXPECT_EQ(c.col, event.col) << ts::test::visible_bytes(c.report);
+            EXPECT_EQ(c.row, event.row) << ts::test::visible_bytes(c.report);
+        }
+    }
+    // The cell of a wheel notch, likewise.
+    rig.type("\x1b[<65;65535;300M");
+    p::WheelNotches wheel;
+    p::mou_take_wheel(&wheel, handle);
+    EXPECT_EQ(1, wheel.dy);
+    EXPECT_EQ(79, wheel.col);
+    EXPECT_EQ(24, wheel.row);
+}
+
+// What a program sees: a click reported far beyond an 80 x 25 screen is a click on its last
+// cell, in kb_mouseclicks' 0-based positions.
+TEST(TerminalInput, AClickBeyondTheScreenIsOnItsLastCell) {
+    TerminalRig rig({});
+    ASSERT_EQ(0, wn_init());
+    ASSERT_EQ(1, mouse_installed);
+    const struct {
+        const char *report;
+        int16_t col, row;
+    } cases[] = {{"\x1b[<0;65535;65535M\x1b[<0;65535;65535m", 79, 24},
+                 {"\x1b[M \xff\xff\x1b[M#\xff\xff", 79, 24},
+                 {"\x1b[<0;300;3M\x1b[<0;300;3m", 79, 2}};
+    for (const auto &c : cases) {
+        rig.type(c.report);
+        int16_t col = -1, row = -1;
+        EXPECT_EQ(2, kb_mouseclicks(1, 30, &col, &row)) << ts::test::visible_bytes(c.report);
+        EXPECT_EQ(c.col, col) << ts::test::visible_bytes(c.report);
+        EXPECT_EQ(c.row, row) << ts::test::visible_bytes(c.report);
+    }
+}
+
+// The edge is that of the library's screen, also when it has another size than the terminal.
+TEST(TerminalInput, MousePositionsFollowTheScreensSize) {
+    TerminalRig rig({});
+    rig.open();
+    uint16_t handle = 0;
+    ASSERT_EQ(0, p::mou_open("POINTDD.SYS", &handle));
+    p::vio_set_size(40, 10);
+    rig.type("\x1b[<0;41;11M\x1b[<0;40;10m\x1b[<0;300;2M");
+    const struct {
+        uint16_t col, row;
+    } expected[] = {{39, 9}, {39, 9}, {39, 1}};
+    for (const auto &e : expected) {
+        p::MouseEvent event;
+        p::mou_read_event_que(&event, 0, handle);
+        EXPECT_EQ(e.col, event.col);
+        EXPECT_EQ(e.row, event.row);
+    }
+}
+
 TEST(TerminalInput, NoMouseWhereTheTerminalReportsNone) {
     TerminalRig::Config config;
     config.term = "vt100";

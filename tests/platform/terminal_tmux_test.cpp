@@ -267,7 +267,7 @@ TEST_F(TmuxPane, WheelNotchesReachTheProgram) {
         const char *logged;
     } notches[] = {
         {"65;10;5M", "wheel 0 1 9 4"},   {"64;10;5M", "wheel 0 -1 9 4"},
-        {"66;1;1M", "wheel -1 0 0 0"},   {"67;100;30M", "wheel 1 0 99 29"},
+        {"66;1;1M", "wheel -1 0 0 0"},   {"67;100;30M", "wheel 1 0 79 24"},  // beyond the screen
         {"69;40;12M", "wheel 0 1 39 11"},  // with Shift held
         {"0;20;8M", "click 3 19 7"},       // a press and a release of button 1 are as ever
         {"0;20;8m", "click 4 19 7"},
