@@ -40,7 +40,7 @@ void wait_key(void (*on_wake)()) noexcept;
 // The oldest keystroke, removed by pop_key; false when none is queued.
 bool front_key(KeyInfo *key) noexcept;
 bool pop_key(KeyInfo *key) noexcept;
-// Queues kResizeKey behind the keystrokes already queued (the queue's bound applies).
+// Queues kResizeKey behind the keystrokes already queued, even when they fill the queue.
 void queue_resize_key() noexcept;
 // Modifiers of the latest key, in the PC shift-state bits.
 uint16_t shift() noexcept;

@@ -165,4 +165,35 @@ TEST(TerminalPaste, BeyondTheBoundInputWaitsUnread) {
     EXPECT_TRUE(head + tail == got) << got.size() << " keys";
 }
 
+// A resize while a paste keeps the key queue full is not lost: its key comes behind the keys
+// already queued, once however many resizes there are, and the rest of the paste after it.
+TEST(TerminalPaste, AResizeDuringALongPasteIsNotLost) {
+    TerminalRig rig({});
+    rig.open();
+    std::string text = pasted_text(300);
+    rig.type(text);
+    rig.end_input();
+    p::KeyInfo key;
+    for (int i = 0; i < 1000 && p::terminal::input::undecoded_bytes() == 0; ++i) p::kbd_peek(&key);
+    p::terminal::input::queue_resize_key();
+    p::terminal::input::queue_resize_key();
+    std::string got;
+    int resizes = 0;
+    size_t resize_at = 0;
+    for (;;) {
+        p::kbd_char_in(&key, p::kWait);
+        auto code = static_cast<uint16_t>(key.scan << 8 | key.ch);
+        if (code == kEnter) break;
+        if (code == p::kResizeKey) {
+            ++resizes;
+            resize_at = got.size();
+            continue;
+        }
+        got += static_cast<char>(key.ch);
+    }
+    EXPECT_EQ(1, resizes);
+    EXPECT_EQ(256u, resize_at) << "behind the keys queued before it";
+    EXPECT_TRUE(text == got) << got.size() << " keys";
+}
+
 }  // namespace
