@@ -55,16 +55,21 @@ void start(int16_t cols, int16_t rows) {
 
 class Composition : public ts::test::LibraryTest {};
 
+// The screens the random sessions run on: the usual ones, and the tiny and one-line ones on
+// which no frame fits and windows lie partly or wholly off the screen.
+struct ScreenSize {
+    int16_t cols, rows;
+};
+constexpr ScreenSize kSessionScreens[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}, {1, 25},
+                                          {80, 1},  {1, 1},    {2, 2},   {3, 3},  {2, 12},
+                                          {12, 2},  {1, 6},    {20, 1}};
+
 // ---- The oracle itself ---------------------------------------------------------------------
 
 // After every step of random sessions, a wn_redraw straight to the display (not frozen,
 // method 1) shows exactly the oracle's picture: the oracle is the library's recomposition.
 TEST_F(Composition, OracleEqualsARedrawOfTheWholeScreen) {
-    struct Size {
-        int16_t cols, rows;
-    };
-    const Size sizes[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}};
-    for (const Size &size : sizes)
+    for (const ScreenSize &size : kSessionScreens)
         for (unsigned seed : {11u, 12u}) {
             SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows) + ", seed " +
                          std::to_string(seed));
@@ -427,10 +432,6 @@ int from_environment(const char *name, int otherwise) {
 // ones, COMPOSITION_CALLS=M makes each session M calls long; COMPOSITION_TRACE prints every
 // call. A failure names the size, seed and call index, so that the case can be replayed.
 TEST_F(Composition, EveryCallOfLongSessionsLeavesTheFullRecomposition) {
-    struct Size {
-        int16_t cols, rows;
-    };
-    const Size sizes[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}};
     std::vector<unsigned> seeds{1u, 2u};
     if (int n = from_environment("COMPOSITION_SEEDS", 0)) {
         seeds.clear();
@@ -438,7 +439,7 @@ TEST_F(Composition, EveryCallOfLongSessionsLeavesTheFullRecomposition) {
     }
     const int calls = from_environment("COMPOSITION_CALLS", 1500);
     const bool trace = std::getenv("COMPOSITION_TRACE") != nullptr;
-    for (const Size &size : sizes)
+    for (const ScreenSize &size : kSessionScreens)
         for (unsigned seed : seeds) {
             const std::string where = std::to_string(size.cols) + " x " + std::to_string(size.rows) +
                                       ", seed " + std::to_string(seed);
@@ -468,17 +469,13 @@ TEST_F(Composition, EveryCallOfLongSessionsLeavesTheFullRecomposition) {
 // caller's, the update method changed) the display is recomposed before the checks go on.
 // COMPOSITION_SEEDS and COMPOSITION_CALLS work as above.
 TEST_F(Composition, EveryCallOfTheFuzzersSequencesLeavesTheFullRecomposition) {
-    struct Size {
-        int16_t cols, rows;
-    };
-    const Size sizes[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}};
     std::vector<unsigned> seeds{1u, 2u};
     if (int n = from_environment("COMPOSITION_SEEDS", 0)) {
         seeds.clear();
         for (int i = 1; i <= n; ++i) seeds.push_back(static_cast<unsigned>(i));
     }
     const int calls = from_environment("COMPOSITION_CALLS", 1500);
-    for (const Size &size : sizes)
+    for (const ScreenSize &size : kSessionScreens)
         for (unsigned seed : seeds) {
             const std::string where = std::to_string(size.cols) + " x " + std::to_string(size.rows) +
                                       ", seed " + std::to_string(seed);
