@@ -361,6 +361,17 @@ void narrow_tile_swapped_into_a_frameless_window() {
     wn_swapt2(a, 0, t);
 }
 
+// A window of frame type 1 over part of a tile of an inactive window holds cells of its frame
+// rectangle it does not draw (its right column and bottom row, the end of its left column):
+// the tile's new contents show through there.
+void tile_filled_under_a_corner_framed_window() {
+    int16_t below = window_with_text(20, 40, 10, 5, 10, 30, 5, nullptr, nullptr, 'b');
+    wn_openw(below);
+    wn_openw(window_with_text(5, 30, 20, 8, 5, 30, 1, nullptr, nullptr, 'c'));
+    wn_openw(window_with_text(3, 10, 60, 18, 3, 10, 5, nullptr, nullptr, 'a'));
+    vs_fillchar(below, 0, 1, 1, 40, 20, 'z', 14, 4);
+}
+
 TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
     const WrongPicture cases[] = {
         {"wn_createw(30,100,1,1,1,1,10,40,0,5,\"A\",NULL); wn_openw; wn_createt(w,\"B\",100,30,1,1); "
@@ -392,6 +403,8 @@ TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
         {"wn_flybox from a box of -3 x -3 interior cells", flybox_of_a_negative_size},
         {"wn_swapt2 of a one-column tile into a frameless window one column wide",
          narrow_tile_swapped_into_a_frameless_window},
+        {"vs_fillchar of a tile partly under an inactive window of frame type 1",
+         tile_filled_under_a_corner_framed_window},
     };
     for (const WrongPicture &c : cases) {
         SCOPED_TRACE(c.calls);
