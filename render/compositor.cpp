@@ -377,7 +377,8 @@ Rect cells_left_open_above(int16_t h, const Rect &r) noexcept {
         for (int16_t col = r.left; col <= r.right; ++col) {
             int16_t o = ownership::owner(col, row);
             if (o == h || o == ownership::kNone || frame_cache::covers(o)) continue;
-            open = empty(open) ? Rect{col, row, col, row} : core::bounding(open, {col, row, col, row});
+            Rect cell{col, row, col, row};
+            open = empty(open) ? cell : core::bounding(open, cell);
         }
     return open;
 }

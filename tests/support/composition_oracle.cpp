@@ -222,7 +222,8 @@ void paint_viewport(Canvas &canvas, const wdw_rec &w, uint8_t t, const tile_rec 
         const int first = std::max<int>(tile.view_col, 1);
         // Cut at the screen's right edge: a screen narrower than the window shows no more.
         const int on_screen = physical_columns - (w.x + 1 - f) + tile.view_col;
-        const int last = std::min({tile.view_col + cols - 1, static_cast<int>(tile.vs_cols), on_screen});
+        const int last =
+            std::min({tile.view_col + cols - 1, static_cast<int>(tile.vs_cols), on_screen});
         if (last < first) continue;
         const long col = static_cast<int16_t>(w.x + 1 - f + (first - tile.view_col));
         const long row = static_cast<int16_t>(w.y + tile.row_off + 1 + (r - tile.view_row) - f * top);
