@@ -107,15 +107,17 @@ bool resize_member(int16_t h, int16_t dw, int16_t dh) noexcept {
     // Worked out in wide integers, so a large change is held at the screen edge instead of
     // wrapping around 16 bits.
     int width = w.width + dw, height = w.height + dh, tile_height = tile->height + dh;
+    // On a screen too small for the frame the window keeps one column and its tile one row.
     if (w.x + width + 1 > physical_columns) {
-        width = physical_columns - w.x - 1;
-        corrected = true;
+        int fitted = std::max(physical_columns - w.x - 1, 1);
+        corrected |= fitted < width;
+        width = std::min(width, fitted);
     }
     if (w.y + height + 1 > physical_rows) {
-        int excess = w.y + height + 1 - physical_rows;
+        int excess = std::min(w.y + height + 1 - physical_rows, tile_height - 1);
         height -= excess;
         tile_height -= excess;
-        corrected = true;
+        corrected |= excess > 0;
     }
     // The tiles below keep their heights and move with the active tile's last row, so that
     // the chain still fills the window row for row.

@@ -1,6 +1,8 @@
 // wn_sizet: resizes a window through one of its tiles. The width is the window's; the tile's
 // rows come from or go to the tile below it, and only the bottom tile changes the window's
 // height. Sizes that would break the layout are pulled back and the result says so.
+#include <algorithm>
+
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
@@ -28,8 +30,11 @@ bool resize_width(wdw_rec &w, int16_t dw) noexcept {
     // Against the screen size unsigned.
     auto right = static_cast<uint16_t>(core::add16(w.x, w.width + 1));
     if (right > static_cast<uint16_t>(physical_columns)) {
-        w.width = core::add16(w.width, -(right - static_cast<uint16_t>(physical_columns)));
-        adjusted = true;
+        int16_t fitted = core::add16(w.width, -(right - static_cast<uint16_t>(physical_columns)));
+        // On a screen too small for the frame one column stays.
+        fitted = std::max<int16_t>(fitted, 1);
+        adjusted |= fitted < w.width;
+        w.width = std::min(w.width, fitted);
     }
     return adjusted;
 }
@@ -51,10 +56,11 @@ bool resize_height(wdw_rec &w, tile_rec &tile, int16_t dh) noexcept {
     }
     auto bottom = static_cast<uint16_t>(core::add16(w.y, w.height + 1));
     if (bottom > static_cast<uint16_t>(physical_rows)) {
-        int excess = bottom - static_cast<uint16_t>(physical_rows);
+        // On a screen too small for the frame the tile keeps one row.
+        int excess = std::min(bottom - static_cast<uint16_t>(physical_rows), tile.height - 1);
         w.height = core::add16(w.height, -excess);
         tile.height = core::add16(tile.height, -excess);
-        adjusted = true;
+        adjusted |= excess > 0;
     }
     if (below && below->height < 1) {
         int deficit = 1 - below->height;

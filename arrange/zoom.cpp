@@ -40,6 +40,12 @@ void fit_upper_tiles(wdw_rec &w) noexcept {
     }
 }
 
+// The interior of a window whose frame runs along both edges of a screen `cells` long; on a
+// screen too small for a frame, the smallest window, one cell, as wn_createw makes there.
+int16_t interior_across(int16_t cells) noexcept {
+    return static_cast<int16_t>(std::max(cells - 2, 1));
+}
+
 void zoom_in(int16_t h, wdw_rec &w, tile_rec &bottom) noexcept {
     zoomed = 1;
     zoomed_handle = h;
@@ -48,9 +54,9 @@ void zoom_in(int16_t h, wdw_rec &w, tile_rec &bottom) noexcept {
     zoomed_tile = bottom;
     w.x = 1;
     w.y = 1;
-    w.width = static_cast<int16_t>(physical_columns - 2);
-    w.height = static_cast<int16_t>(physical_rows - 2);
-    bottom.height = static_cast<int16_t>(physical_rows - bottom.row_off - 2);
+    w.width = interior_across(physical_columns);
+    w.height = interior_across(physical_rows);
+    bottom.height = static_cast<int16_t>(w.height - bottom.row_off);
     fit_upper_tiles(w);
     k_checkvcoord(h, w.last_tile);
 }

@@ -368,6 +368,21 @@ void send_owned_row(int16_t h, int16_t row, int16_t from, int16_t to, const Rect
     }
 }
 
+// The cells of `r` that a window above `h` holds in its frame rectangle without drawing them
+// (a corner piece, a frame without lines), where `h` may show through: left to the
+// compositor.
+Rect cells_left_open_above(int16_t h, const Rect &r) noexcept {
+    Rect open{1, 1, 0, 0};
+    for (int16_t row = r.top; row <= r.bottom; ++row)
+        for (int16_t col = r.left; col <= r.right; ++col) {
+            int16_t o = ownership::owner(col, row);
+            if (o == h || o == ownership::kNone || frame_cache::covers(o)) continue;
+            Rect cell{col, row, col, row};
+            open = empty(open) ? cell : core::bounding(open, cell);
+        }
+    return open;
+}
+
 }  // namespace
 
 bool repaint_owned_tile(int16_t h, int16_t t) noexcept {
@@ -387,6 +402,8 @@ bool repaint_owned_tile(int16_t h, int16_t t) noexcept {
     Rect active_frame = active_shown ? core::frame_rect(*a) : Rect{1, 1, 0, 0};
     for (int16_t row = c.clip.top; row <= c.clip.bottom; ++row)
         send_owned_row(h, row, c.clip.left, c.clip.right, active_shown ? &active_frame : nullptr);
+    Rect left_open = cells_left_open_above(h, c.clip);
+    if (!empty(left_open)) repaint(left_open, Change::contents);
     return true;
 }
 

@@ -179,7 +179,7 @@ void paint_scroll_bars(Canvas &c, const wdw_rec &w, const tile_rec &tile) noexce
 void paint_viewport(Canvas &c, const wdw_rec &w, const tile_rec &tile, uint8_t slot) noexcept {
     if (tile.closed || !tile.vs) return;
     int first = std::max<int>(tile.view_col, 1);
-    int last = std::min<int>(tile.view_col + view_cols(w) - 1, tile.vs_cols);
+    int last = std::min<int>(last_column_on_screen(w, tile), tile.vs_cols);
     if (last < first) return;
     long col = screen_col(w, tile, static_cast<int16_t>(first));
     long width = physical_columns, count = last - first + 1;

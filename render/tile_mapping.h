@@ -39,4 +39,13 @@ constexpr int16_t screen_row(const wdw_rec &w, const tile_rec &tile, uint8_t t,
     return core::add16(w.y + tile.row_off + 1, r - tile.view_row - frameless(w) * topmost(w, t));
 }
 
+// The last virtual-screen column of the tile's viewport that lies on the screen, so that a
+// viewport row is cut at the screen's right edge (on a screen too narrow for the window)
+// instead of running on into the next screen row; less than view_col when none does.
+inline int last_column_on_screen(const wdw_rec &w, const tile_rec &tile) noexcept {
+    long last = static_cast<long>(tile.view_col) + view_cols(w) - 1;
+    long edge = static_cast<long>(tile.view_col) + physical_columns - (w.x + 1 - frameless(w));
+    return static_cast<int>(last < edge ? last : edge);
+}
+
 }  // namespace ts::render

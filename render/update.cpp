@@ -53,7 +53,7 @@ void whole_screen_in(const uint8_t *from, uint8_t *to) noexcept {
 void copy_viewport_row(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t vs_row) noexcept {
     if (vs_row < 1 || vs_row > tile.vs_rows || !tile.vs) return;
     int first = std::max<int>(tile.view_col, 1);
-    int last = std::min<int>(tile.view_col + view_cols(w) - 1, tile.vs_cols);
+    int last = std::min<int>(last_column_on_screen(w, tile), tile.vs_cols);
     if (last < first) return;
     size_t from = (static_cast<size_t>(vs_row - 1) * static_cast<size_t>(tile.vs_cols) +
                    static_cast<size_t>(first - 1)) * 2;

@@ -81,10 +81,12 @@ int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int1
                          int16_t r) noexcept {
     uint8_t slot = core::tile_byte(t);
     if (!in_viewport(w, tile, slot, c, r)) return 0;
-    if (is_active(&w)) return 1;
     int16_t sx = screen_col(w, tile, c), sy = screen_row(w, tile, slot, r);
-    bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
-    if (on_screen && ownership::answers_for(h)) return owned_cell_destination(h, sx, sy);
+    // A cell off the screen (of a window wider or taller than a tiny screen) is shown nowhere:
+    // a transfer there would land in the next screen row of an array.
+    if (sx < 1 || sy < 1 || sx > physical_columns || sy > physical_rows) return 0;
+    if (is_active(&w)) return 1;
+    if (ownership::answers_for(h)) return owned_cell_destination(h, sx, sy);
     // Without the map: the walk, under which a zoom covers every other window.
     return k_showslp(h, t, c, r);
 }

@@ -51,7 +51,7 @@ void store_run(tile_rec &tile, int16_t c, int16_t r, int16_t count, const uint8_
 // Sends the visible part of a run on row r of a wholly visible tile in one transfer.
 void send_visible_run(const wdw_rec &w, const tile_rec &tile, uint8_t t, int16_t c, int16_t r,
                       int16_t count, const uint8_t *cells) noexcept {
-    int last = tile.view_col + render::view_cols(w) - 1;
+    int last = render::last_column_on_screen(w, tile);
     int end = c + count - 1;
     if (c > last || end < tile.view_col) return;
     int first = c;
@@ -85,8 +85,7 @@ void send_owned_cells(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t
         int16_t where = 0;
         if (render::in_viewport(w, tile, t, col, r)) {
             bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
-            where = on_screen ? render::owned_cell_destination(h, sx, sy)
-                              : k_showslp(h, t, col, r);
+            where = on_screen ? render::owned_cell_destination(h, sx, sy) : 0;
         }
         if (where & kToOverlay) put_in_overlay(sx, sy, cells + i * 2);
         if (where & kToScreen) {

@@ -55,16 +55,21 @@ void start(int16_t cols, int16_t rows) {
 
 class Composition : public ts::test::LibraryTest {};
 
+// The screens the random sessions run on: the usual ones, and the tiny and one-line ones on
+// which no frame fits and windows lie partly or wholly off the screen.
+struct ScreenSize {
+    int16_t cols, rows;
+};
+constexpr ScreenSize kSessionScreens[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}, {1, 25},
+                                          {80, 1},  {1, 1},    {2, 2},   {3, 3},  {2, 12},
+                                          {12, 2},  {1, 6},    {20, 1}};
+
 // ---- The oracle itself ---------------------------------------------------------------------
 
 // After every step of random sessions, a wn_redraw straight to the display (not frozen,
 // method 1) shows exactly the oracle's picture: the oracle is the library's recomposition.
 TEST_F(Composition, OracleEqualsARedrawOfTheWholeScreen) {
-    struct Size {
-        int16_t cols, rows;
-    };
-    const Size sizes[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}};
-    for (const Size &size : sizes)
+    for (const ScreenSize &size : kSessionScreens)
         for (unsigned seed : {11u, 12u}) {
             SCOPED_TRACE(std::to_string(size.cols) + " x " + std::to_string(size.rows) + ", seed " +
                          std::to_string(seed));
@@ -356,6 +361,17 @@ void narrow_tile_swapped_into_a_frameless_window() {
     wn_swapt2(a, 0, t);
 }
 
+// A window of frame type 1 over part of a tile of an inactive window holds cells of its frame
+// rectangle it does not draw (its right column and bottom row, the end of its left column):
+// the tile's new contents show through there.
+void tile_filled_under_a_corner_framed_window() {
+    int16_t below = window_with_text(20, 40, 10, 5, 10, 30, 5, nullptr, nullptr, 'b');
+    wn_openw(below);
+    wn_openw(window_with_text(5, 30, 20, 8, 5, 30, 1, nullptr, nullptr, 'c'));
+    wn_openw(window_with_text(3, 10, 60, 18, 3, 10, 5, nullptr, nullptr, 'a'));
+    vs_fillchar(below, 0, 1, 1, 40, 20, 'z', 14, 4);
+}
+
 TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
     const WrongPicture cases[] = {
         {"wn_createw(30,100,1,1,1,1,10,40,0,5,\"A\",NULL); wn_openw; wn_createt(w,\"B\",100,30,1,1); "
@@ -387,6 +403,8 @@ TEST_F(Composition, CallsLeaveTheFullRecompositionOnTheScreen) {
         {"wn_flybox from a box of -3 x -3 interior cells", flybox_of_a_negative_size},
         {"wn_swapt2 of a one-column tile into a frameless window one column wide",
          narrow_tile_swapped_into_a_frameless_window},
+        {"vs_fillchar of a tile partly under an inactive window of frame type 1",
+         tile_filled_under_a_corner_framed_window},
     };
     for (const WrongPicture &c : cases) {
         SCOPED_TRACE(c.calls);
@@ -427,10 +445,6 @@ int from_environment(const char *name, int otherwise) {
 // ones, COMPOSITION_CALLS=M makes each session M calls long; COMPOSITION_TRACE prints every
 // call. A failure names the size, seed and call index, so that the case can be replayed.
 TEST_F(Composition, EveryCallOfLongSessionsLeavesTheFullRecomposition) {
-    struct Size {
-        int16_t cols, rows;
-    };
-    const Size sizes[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}};
     std::vector<unsigned> seeds{1u, 2u};
     if (int n = from_environment("COMPOSITION_SEEDS", 0)) {
         seeds.clear();
@@ -438,7 +452,7 @@ TEST_F(Composition, EveryCallOfLongSessionsLeavesTheFullRecomposition) {
     }
     const int calls = from_environment("COMPOSITION_CALLS", 1500);
     const bool trace = std::getenv("COMPOSITION_TRACE") != nullptr;
-    for (const Size &size : sizes)
+    for (const ScreenSize &size : kSessionScreens)
         for (unsigned seed : seeds) {
             const std::string where = std::to_string(size.cols) + " x " + std::to_string(size.rows) +
                                       ", seed " + std::to_string(seed);
@@ -468,17 +482,13 @@ TEST_F(Composition, EveryCallOfLongSessionsLeavesTheFullRecomposition) {
 // caller's, the update method changed) the display is recomposed before the checks go on.
 // COMPOSITION_SEEDS and COMPOSITION_CALLS work as above.
 TEST_F(Composition, EveryCallOfTheFuzzersSequencesLeavesTheFullRecomposition) {
-    struct Size {
-        int16_t cols, rows;
-    };
-    const Size sizes[] = {{80, 25}, {132, 43}, {40, 12}, {20, 6}};
     std::vector<unsigned> seeds{1u, 2u};
     if (int n = from_environment("COMPOSITION_SEEDS", 0)) {
         seeds.clear();
         for (int i = 1; i <= n; ++i) seeds.push_back(static_cast<unsigned>(i));
     }
     const int calls = from_environment("COMPOSITION_CALLS", 1500);
-    for (const Size &size : sizes)
+    for (const ScreenSize &size : kSessionScreens)
         for (unsigned seed : seeds) {
             const std::string where = std::to_string(size.cols) + " x " + std::to_string(size.rows) +
                                       ", seed " + std::to_string(seed);

@@ -208,7 +208,8 @@ class FramePainter {
 };
 
 // The tile's viewport: each of its rows that lies in the virtual screen, cut to the columns
-// the virtual screen has, at the screen place the tile cell mapping gives.
+// the virtual screen has and to those on the screen, at the screen place the tile cell
+// mapping gives.
 void paint_viewport(Canvas &canvas, const wdw_rec &w, uint8_t t, const tile_rec &tile) {
     if (!tile.vs) return;
     const int f = w.border == 0 ? 1 : 0;           // frameless: the tile takes the frame cells
@@ -219,7 +220,10 @@ void paint_viewport(Canvas &canvas, const wdw_rec &w, uint8_t t, const tile_rec 
         const int r = static_cast<int16_t>(tile.view_row + i);
         if (r < 1 || r > tile.vs_rows) continue;
         const int first = std::max<int>(tile.view_col, 1);
-        const int last = std::min<int>(tile.view_col + cols - 1, tile.vs_cols);
+        // Cut at the screen's right edge: a screen narrower than the window shows no more.
+        const int on_screen = physical_columns - (w.x + 1 - f) + tile.view_col;
+        const int last =
+            std::min({tile.view_col + cols - 1, static_cast<int>(tile.vs_cols), on_screen});
         if (last < first) continue;
         const long col = static_cast<int16_t>(w.x + 1 - f + (first - tile.view_col));
         const long row = static_cast<int16_t>(w.y + tile.row_off + 1 + (r - tile.view_row) - f * top);

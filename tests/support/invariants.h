@@ -61,11 +61,18 @@ inline std::string display_list() {
     return {};
 }
 
+// Along one axis of `screen` cells: the frame, cells `at` to `at` + `size` + 1, on the screen, or,
+// on a screen too small for any frame, the smallest window (one cell at 1).
+inline bool placed_along(int16_t at, int16_t size, int16_t screen) {
+    if (screen < 3) return at == 1 && size == 1;
+    return at >= 1 && at + size + 1 <= screen;
+}
+
 // A window on the screen with its frame positions, and at least 1 x 1.
 inline std::string window_geometry(int16_t h, const wdw_rec &w) {
     if (w.width < 1 || w.height < 1) return fmt("window %ld is %ld x %ld", h, w.width, w.height);
-    if (w.x < 1 || w.y < 1 || w.x + w.width + 1 > physical_columns ||
-        w.y + w.height + 1 > physical_rows)
+    if (!placed_along(w.x, w.width, physical_columns) ||
+        !placed_along(w.y, w.height, physical_rows))
         return fmt("window %ld off the screen: x %ld y %ld", h, w.x, w.y) +
                fmt(" width %ld height %ld", w.width, w.height);
     return {};
