@@ -23,7 +23,8 @@ constexpr int kHandles = 12;  // the windows the sequence keeps track of
 
 struct Run {
     FuzzedDataProvider &in;
-    f::Size screen;
+    f::Size terminal;
+    f::Size screen;  // the library's, taken again after each call
     // The library keeps a window's name as the caller's pointer: names live the whole input.
     std::deque<std::string> &names;
     int16_t handles[kHandles];
@@ -76,7 +77,7 @@ void create_window(Run &r) {
 // Makes one call of the library, chosen by the input.
 void make_call(Run &r) {
     FuzzedDataProvider &in = r.in;
-    switch (in.ConsumeIntegralInRange(0, 27)) {
+    switch (in.ConsumeIntegralInRange(0, 33)) {
         case 0: case 1: create_window(r); break;
         case 2: case 3: wn_openw(r.window()); break;
         case 4: { int16_t w = r.window(); wn_movew(w, r.delta(), r.delta()); break; }
@@ -138,6 +139,37 @@ void make_call(Run &r) {
             vs_fillchar(w, 0, x1, y1, x2, y2, ch, r.colour(), r.colour());
             break;
         }
+        case 27: {
+            int16_t w = r.window(), x1 = r.col(), y1 = r.row(), x2 = r.col(), y2 = r.row();
+            int16_t count = in.ConsumeIntegralInRange<int16_t>(-2, 8);
+            if (in.ConsumeBool()) vs_insrow(w, 0, x1, y1, x2, y2, count, r.colour(), r.colour());
+            else vs_delcolumn(w, 0, x1, y1, x2, y2, count, r.colour(), r.colour());
+            break;
+        }
+        case 28: if (in.ConsumeBool()) wn_savescr(); else wn_restorescr(); break;
+        case 29: { int16_t w = r.window(); wn_togscroll(w, 0, in.ConsumeIntegral<uint8_t>() & 3); break; }
+        case 30: {
+            // The library's screen resized while the terminal keeps its size: what both have
+            // must still agree. Bounded near the terminal's size, to keep each call cheap.
+            auto side = [&](uint16_t terminal) {
+                int most = std::min<int>(p::kMaxScreenSide, terminal * 2 + 3);
+                return in.ConsumeIntegralInRange<int16_t>(1, static_cast<int16_t>(most));
+            };
+            int16_t cols = side(r.terminal.cols);
+            ts_resize_screen(cols, side(r.terminal.rows));
+            break;
+        }
+        case 31: {
+            int16_t w = r.window();
+            vs_putscenter(w, 0, r.text().c_str(), r.colour(), r.colour(), r.row());
+            break;
+        }
+        case 32: {
+            int16_t w = r.window(), t = in.ConsumeIntegralInRange<int16_t>(0, 2);
+            wn_createt(w, nullptr, r.col(), r.row(), r.col(), r.row());
+            if (in.ConsumeBool()) wn_opent(w, t); else wn_actt(w, t);
+            break;
+        }
         default: {
             int16_t w = r.window();
             if (in.ConsumeBool()) wn_togborder(w, in.ConsumeIntegralInRange<int16_t>(0, 5));
@@ -159,17 +191,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     f::Rig rig(flavour, terminal_size);
     if (fit) ts_terminal_fit_screen(1);
     if (wn_init() != 0) return 0;
-    error_flag = 0;
+    // With error reports on, a line is typed before each call, so that a report's prompt
+    // reads one and returns (a call may report more than once: a prompt that finds no line
+    // returns at once); the report's text is then painted over.
+    bool reports = (settings >> 2) % 4 == 0;
+    error_flag = reports ? 1 : 0;
+    rig.never_wait_for_input();
     scroll_bars_on = settings & 1;
     thumbwheels_on = (settings >> 1) & 1;
     f::Terminal terminal(terminal_size, flavour.utf8, rig.out());
     f::Size screen{static_cast<uint16_t>(physical_columns), static_cast<uint16_t>(physical_rows)};
-    Run run{in, screen, names, {}, 0};
+    Run run{in, terminal_size, screen, names, {}, 0};
     terminal.take_output();
     f::compare(terminal, flavour, -1);
     int calls = f::rounds_for(terminal_size, 400);
     for (int call = 0; call < calls && in.remaining_bytes() > 0; ++call) {
+        if (reports) rig.type("\n", 1);
         make_call(run);
+        run.screen = {static_cast<uint16_t>(physical_columns), static_cast<uint16_t>(physical_rows)};
         terminal.take_output();
         f::compare(terminal, flavour, call);
     }

@@ -4,6 +4,7 @@
 // visibility).
 #pragma once
 
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -230,6 +231,10 @@ class Rig {
     Rig(const Rig &) = delete;
     Rig &operator=(const Rig &) = delete;
     int out() const { return out_; }
+    // Reads of the backend's input find it empty instead of waiting.
+    void never_wait_for_input() {
+        if (fcntl(keys_[0], F_SETFL, fcntl(keys_[0], F_GETFL) | O_NONBLOCK) != 0) std::abort();
+    }
     // Bytes for the backend's input, as if typed.
     void type(const char *bytes, size_t length) {
         if (write(keys_[1], bytes, length) != static_cast<ssize_t>(length)) std::abort();
