@@ -5,14 +5,17 @@
 // boxes and freezes and defrosts the screen. After each call (each one outermost, so that it
 // presents on return) what the backend wrote, fed into libvterm, must show what the library
 // has on its screen, the backend's model: characters, colours, the cursor's place and
-// visibility.
+// visibility. While no call of the caller's own drawing came since the last full redraw, the
+// library's screen must also be the full recomposition of its records (the tests' oracle).
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "tessella.h"
 #include "terminal_view.h"
+#include "tests/support/composition_oracle.h"
 
 namespace f = ts::fuzz;
 namespace p = ts::platform;
@@ -29,6 +32,7 @@ struct Run {
     std::deque<std::string> &names;
     int16_t handles[kHandles];
     int count = 0;
+    bool composed = true;  // no drawing of the caller's own since the last full redraw
 
     // A window: mostly one created here, sometimes any handle at all (bad ones too).
     int16_t window() {
@@ -115,10 +119,11 @@ void make_call(Run &r) {
                       in.ConsumeIntegral<uint8_t>() & 7);
             break;
         }
-        case 17: wn_freeze(); break;
+        case 17: wn_freeze(); r.composed = false; break;
         case 18: {
             int16_t left = r.col(), top = r.row(), right = r.col(), bottom = r.row();
             wn_defrost(left, top, right, bottom);
+            r.composed = false;
             break;
         }
         case 19: { int16_t w = r.window(); vs_clrvs(w, 0, r.colour(), r.colour()); break; }
@@ -128,11 +133,12 @@ void make_call(Run &r) {
             int16_t col = r.col(), row = r.row();
             uint8_t ch = in.ConsumeIntegral<uint8_t>();
             v_putchar(col, row, ch, in.ConsumeIntegral<uint8_t>());
+            r.composed = false;
             break;
         }
         case 23: { int16_t col = r.col(); v_gotoxy(col, r.row()); break; }
         case 24: { int16_t w = r.window(); wn_locatew(w, r.col(), r.row()); break; }
-        case 25: wn_redraw(); break;
+        case 25: wn_redraw(); r.composed = frozen == 0; break;
         case 26: {
             int16_t w = r.window(), x1 = r.col(), y1 = r.row(), x2 = r.col(), y2 = r.row();
             int16_t ch = in.ConsumeIntegral<uint8_t>();
@@ -146,7 +152,7 @@ void make_call(Run &r) {
             else vs_delcolumn(w, 0, x1, y1, x2, y2, count, r.colour(), r.colour());
             break;
         }
-        case 28: if (in.ConsumeBool()) wn_savescr(); else wn_restorescr(); break;
+        case 28: if (in.ConsumeBool()) wn_savescr(); else wn_restorescr(); r.composed = false; break;
         case 29: { int16_t w = r.window(); wn_togscroll(w, 0, in.ConsumeIntegral<uint8_t>() & 3); break; }
         case 30: {
             // The library's screen resized while the terminal keeps its size: what both have
@@ -177,6 +183,21 @@ void make_call(Run &r) {
             break;
         }
     }
+}
+
+// The library's screen, the backend's model, against the full recomposition of the records.
+// Screens of one or two columns or rows are left out: there incremental drawing is known to
+// disagree with a full redraw (a window opened on a one-column screen is not drawn).
+void compare_with_composition(int call) {
+    if (physical_columns < 3 || physical_rows < 3) return;
+    std::vector<uint8_t> composed = ts::oracle::composed_screen();
+    p::terminal::Screen &model = const_cast<p::terminal::Screen &>(p::terminal::screen());
+    if (composed.empty() || composed.size() != model.bytes()) return;
+    std::vector<uint8_t> shown(model.cells(), model.cells() + model.bytes());
+    std::string d = ts::oracle::picture_diff(shown, composed);
+    if (d.empty()) return;
+    std::fprintf(stderr, "\n*** call %d: the screen is not the full recomposition: %s\n", call, d.c_str());
+    std::abort();
 }
 
 }  // namespace
@@ -211,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         run.screen = {static_cast<uint16_t>(physical_columns), static_cast<uint16_t>(physical_rows)};
         terminal.take_output();
         f::compare(terminal, flavour, call);
+        if (run.composed) compare_with_composition(call);
     }
     return 0;
 }
