@@ -488,14 +488,20 @@ inline void Screen::send_run(Sink &out, uint16_t row, uint16_t from, uint16_t to
     if (from >= to) return;
     move_to(out, row, from);
     long base = static_cast<long>(row) * cols_;
+    // The cells alike from the one after a cell sent alone: one fewer than from that cell, so
+    // that a long row of alike cells on a terminal without repeats is not counted again at
+    // each of them.
+    uint16_t alike_after = 0;
     for (uint16_t c = from; c < to;) {
-        uint16_t n = alike(base + c, c, to);
+        uint16_t n = alike_after > 0 ? alike_after : alike(base + c, c, to);
+        alike_after = static_cast<uint16_t>(n - 1);
         if (c + n == to && erase_ok_ && shows_blank(base + c) && erase(out, row, c, n)) return;
         // A repeat that ends one column short of the right edge leaves some emulators with a
         // pending wrap, so the next character lands on the following row: stop one earlier.
         if (n > 2 && c + n == edge_ - 1) --n;
         if (n > 1 && repeat(out, base + c, n)) {
             c = static_cast<uint16_t>(c + n);
+            alike_after = 0;
             continue;
         }
         send_cell(out, base + c);

@@ -20,7 +20,7 @@ ensure_packages cmake ninja-build clang libclang-rt-14-dev pkg-config libncurses
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(api_fuzz decoder_fuzz output_fuzz)
+((${#targets[@]})) || targets=(api_fuzz decoder_fuzz output_fuzz library_output_fuzz)
 jobs=${FUZZ_JOBS:-1}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -109,6 +110,44 @@ TEST(TerminalScreen, ARowIsSentAsOneRun) {
     // One move, one colour change, 80 characters and the cursor's return.
     EXPECT_LE(sent.size(), 80u + 40u) << visible_bytes(sent);
     EXPECT_EQ(std::string::npos, sent.find("\x1b[8;2H")) << "no move between cells of a run";
+}
+
+// Long runs of alike cells, sent as repeats where the terminal has them and one by one where
+// not, ending at other cells, in blanks that may be erased, or at the right edge.
+TEST(TerminalScreen, RunsOfAlikeCellsShowAsTheyAreOnEveryTerminal) {
+    struct Piece {
+        uint8_t ch, attr;
+        uint16_t length;
+    };
+    // Each row a sequence of runs; the rest of the row stays blank.
+    const std::vector<std::vector<Piece>> rows = {
+        {{'a', 0x1E, 1024}},
+        {{'b', 0x1E, 600}, {' ', 0x07, 424}},
+        {{' ', 0x07, 300}, {'c', 0x2F, 700}, {'d', 0x2F, 24}},
+        {{'e', 0x17, 1023}, {'f', 0x17, 1}},
+        {{' ', 0x1E, 900}, {'g', 0x07, 3}},
+        {{'h', 0x07, 2}, {' ', 0x07, 1000}, {'h', 0x07, 22}},
+    };
+    const uint16_t cols = 1024, height = static_cast<uint16_t>(rows.size() + 1);
+    for (const Flavour &f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        TerminalRig::Config config = config_of(f);
+        config.cols = cols;
+        config.rows = height;
+        TerminalRig rig(config);
+        rig.open();
+        ASSERT_EQ(p::kSizeSet, p::vio_set_size(cols, height));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t r = 0; r < rows.size(); ++r) {
+                uint16_t col = 0;
+                for (const Piece &piece : rows[r])
+                    for (uint16_t k = 0; k < piece.length; ++k, ++col)
+                        put_cell(static_cast<uint16_t>(r + pass), col, piece.ch, piece.attr);
+            }
+            rig.present();
+            EXPECT_TRUE(shows_model(rig, f)) << "pass " << pass;
+        }
+    }
 }
 
 TEST(TerminalScreen, CursorPlaceVisibilityAndShape) {
