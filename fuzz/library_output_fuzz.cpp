@@ -185,9 +185,7 @@ void make_call(Run &r) {
     }
 }
 
-// Whether every window has at least one row and column: the recomposition is worked out
-// for such records only (a window left -1 rows high on a three-row screen is a fault of the
-// records, not of the drawing).
+// Whether every window has at least one row and column, as every call must leave it.
 bool windows_have_sizes() {
     for (const wdw_rec *w : wdw)
         if (w && (w->height < 1 || w->width < 1)) return false;
@@ -195,10 +193,11 @@ bool windows_have_sizes() {
 }
 
 // The library's screen, the backend's model, against the full recomposition of the records.
-// Screens of one or two columns or rows are left out: there incremental drawing is known to
-// disagree with a full redraw (a window opened on a one-column screen is not drawn).
 void compare_with_composition(int call) {
-    if (physical_columns < 3 || physical_rows < 3 || !windows_have_sizes()) return;
+    if (!windows_have_sizes()) {
+        std::fprintf(stderr, "\n*** call %d: a window under one row or column\n", call);
+        std::abort();
+    }
     std::vector<uint8_t> composed = ts::oracle::composed_screen();
     p::terminal::Screen &model = const_cast<p::terminal::Screen &>(p::terminal::screen());
     if (composed.empty() || composed.size() != model.bytes()) return;
