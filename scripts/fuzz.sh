@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a while: the call-sequence fuzzer
-# (api_fuzz), the terminal input decoder (decoder_fuzz) and the terminal output checked by a
-# terminal emulator (output_fuzz). Prints the executions of each and fails on the first
+# (api_fuzz), the terminal input decoder (decoder_fuzz), the terminal output checked by a
+# terminal emulator (output_fuzz) and the library's own calls on the terminal backend checked
+# the same way (library_output_fuzz). Prints the executions of each and fails on the first
 # fault found; the input that shows it is kept in the build directory's artifacts/.
 #
 #   scripts/fuzz.sh [seconds per target] [target...]
