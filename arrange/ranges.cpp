@@ -107,12 +107,13 @@ bool resize_member(int16_t h, int16_t dw, int16_t dh) noexcept {
     // Worked out in wide integers, so a large change is held at the screen edge instead of
     // wrapping around 16 bits.
     int width = w.width + dw, height = w.height + dh, tile_height = tile->height + dh;
+    // A screen too narrow or too low for a frame keeps the window at its least size.
     if (w.x + width + 1 > physical_columns) {
-        width = physical_columns - w.x - 1;
+        width = std::max(physical_columns - w.x - 1, 1);
         corrected = true;
     }
     if (w.y + height + 1 > physical_rows) {
-        int excess = w.y + height + 1 - physical_rows;
+        int excess = std::min(w.y + height + 1 - physical_rows, tile_height - 1);
         height -= excess;
         tile_height -= excess;
         corrected = true;

@@ -1,6 +1,8 @@
 // wn_sizet: resizes a window through one of its tiles. The width is the window's; the tile's
 // rows come from or go to the tile below it, and only the bottom tile changes the window's
 // height. Sizes that would break the layout are pulled back and the result says so.
+#include <algorithm>
+
 #include "arrange/viewports.h"
 #include "arrange/zoom.h"
 #include "core/api.h"
@@ -29,6 +31,8 @@ bool resize_width(wdw_rec &w, int16_t dw) noexcept {
     auto right = static_cast<uint16_t>(core::add16(w.x, w.width + 1));
     if (right > static_cast<uint16_t>(physical_columns)) {
         w.width = core::add16(w.width, -(right - static_cast<uint16_t>(physical_columns)));
+        // A screen too narrow for a frame keeps the window at its least width.
+        if (w.width < 1) w.width = 1;
         adjusted = true;
     }
     return adjusted;
@@ -51,7 +55,8 @@ bool resize_height(wdw_rec &w, tile_rec &tile, int16_t dh) noexcept {
     }
     auto bottom = static_cast<uint16_t>(core::add16(w.y, w.height + 1));
     if (bottom > static_cast<uint16_t>(physical_rows)) {
-        int excess = bottom - static_cast<uint16_t>(physical_rows);
+        // A screen too low for a frame keeps the tile at its least height.
+        int excess = std::min(bottom - static_cast<uint16_t>(physical_rows), tile.height - 1);
         w.height = core::add16(w.height, -excess);
         tile.height = core::add16(tile.height, -excess);
         adjusted = true;

@@ -1,7 +1,7 @@
 // The consistency checks run after every call of the call-sequence fuzzer and of the long
 // leak session test: the display list, every tile chain, window and tile geometry, viewports,
-// thumbwheel positions, and balance1 against the blocks really held. Header only, so that a
-// fuzz target and a GoogleTest program can share it. Each check returns an empty string when
+// thumbwheel positions, the tiles' suspension marks, and balance1 against the blocks really
+// held. Header only, so that a fuzz target and a GoogleTest program can share it. Each check returns an empty string when
 // it holds, or a description naming the window and tile.
 #pragma once
 
@@ -61,11 +61,15 @@ inline std::string display_list() {
     return {};
 }
 
-// A window on the screen with its frame positions, and at least 1 x 1.
+// A window on the screen with its frame positions, and at least 1 x 1. A screen of fewer
+// than 3 columns (rows) has no room for a frame: there a window is 1 wide (high) at column
+// (row) 1.
 inline std::string window_geometry(int16_t h, const wdw_rec &w) {
     if (w.width < 1 || w.height < 1) return fmt("window %ld is %ld x %ld", h, w.width, w.height);
-    if (w.x < 1 || w.y < 1 || w.x + w.width + 1 > physical_columns ||
-        w.y + w.height + 1 > physical_rows)
+    bool narrow = physical_columns < 3, low = physical_rows < 3;
+    bool columns_ok = narrow ? w.x == 1 && w.width == 1 : w.x >= 1 && w.x + w.width + 1 <= physical_columns;
+    bool rows_ok = low ? w.y == 1 && w.height == 1 : w.y >= 1 && w.y + w.height + 1 <= physical_rows;
+    if (!columns_ok || !rows_ok)
         return fmt("window %ld off the screen: x %ld y %ld", h, w.x, w.y) +
                fmt(" width %ld height %ld", w.width, w.height);
     return {};
@@ -133,6 +137,20 @@ inline std::string tile_chain(int16_t h, const wdw_rec &w) {
     return {};
 }
 
+// The suspension marks of window h's tiles: a suspended tile names its copy by the copy's
+// slot, which is never 0 (0 means not suspended) and holds a tile of the window; a copy that
+// was freed leaves the mark 10 (suspended, no copy), so that a reused slot is not taken for it.
+inline std::string suspension_marks(int16_t h, const wdw_rec &w) {
+    for (uint8_t t = 0; t < TS_MAX_TILES; ++t) {
+        const tile_rec *c = w.tiles[t];
+        if (!c || c->suspended == 0 || c->suspended == TS_NO_TILE) continue;
+        if (c->suspended > TS_NO_TILE || !w.tiles[c->suspended])
+            return fmt("window %ld tile %ld: suspended names slot %ld, which holds no tile", h, t,
+                       c->suspended);
+    }
+    return {};
+}
+
 // Blocks the library holds from its heap: records, virtual screens, the saved block and its
 // cells, the two screen arrays and the run buffer of vs_puts.
 inline long blocks_held() {
@@ -158,6 +176,7 @@ inline std::string all(long extra_blocks) {
         if (!wdw[h]) continue;
         if (!(e = window_geometry(h, *wdw[h])).empty()) return e;
         if (!(e = tile_chain(h, *wdw[h])).empty()) return e;
+        if (!(e = suspension_marks(h, *wdw[h])).empty()) return e;
     }
     long held = blocks_held() + extra_blocks;
     if (balance1 != held) return fmt("balance1 %ld, blocks held %ld", balance1, held);
