@@ -1,11 +1,14 @@
 // The call-sequence fuzzer: reads its input as a sequence of calls of every exported function
 // (and of the ts_ extensions that make sense on the memory platform) with arbitrary arguments,
 // bad handles, extreme sizes and coordinates, null pointers where the interface allows them
-// and strings of every length. After every call it checks the library's records
-// (tests/support/invariants.h), that a call that returned an error code changed nothing, and,
-// outside a freeze under method 1, that the display is the full recomposition of the records
+// and strings of every length, on a memory screen whose size and type (1 x 1 up to the
+// largest side) and the settings made before wn_init come from the input. After every call it
+// checks the library's records (tests/support/invariants.h), that a call that returned an
+// error code (or "nothing to do") changed nothing - records, virtual screens, the screen
+// arrays, the overlay, the zoom records, the hardware cursor - and, outside a freeze under
+// method 1, that the display is the full recomposition of the records
 // (tests/support/composition_oracle.h). The calls come from tests/support/call_sequence.h.
-// Out-of-memory paths are reached through the allocator's test countdown.
+// Out-of-memory paths are reached through the allocator's test countdown, once or lasting.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
