@@ -12,12 +12,16 @@ namespace ts::core {
 namespace {
 
 int32_t allocations_before_failure = -1;
+bool failure_lasts = false;
+int64_t failures_injected = 0;
 
-// Consumes one step of the test countdown; true when this allocation must fail.
+// Consumes one step of the test countdown; true when this allocation must fail. A lasting
+// failure keeps the countdown at 0.
 bool injected_failure() noexcept {
     if (allocations_before_failure < 0) return false;
     if (allocations_before_failure == 0) {
-        allocations_before_failure = -1;
+        if (!failure_lasts) allocations_before_failure = -1;
+        ++failures_injected;
         return true;
     }
     --allocations_before_failure;
@@ -32,9 +36,26 @@ void complain(const char *message) noexcept {
 
 }  // namespace
 
-void heap_fail_after(int32_t n) noexcept { allocations_before_failure = n; }
+void heap_fail_after(int32_t n) noexcept {
+    allocations_before_failure = n;
+    failure_lasts = false;
+}
+
+void heap_fail_from(int32_t n) noexcept {
+    allocations_before_failure = n;
+    failure_lasts = n >= 0;
+}
 
 int32_t heap_countdown() noexcept { return allocations_before_failure; }
+
+HeapFault heap_fault() noexcept { return {allocations_before_failure, failure_lasts}; }
+
+void heap_set_fault(HeapFault fault) noexcept {
+    allocations_before_failure = fault.countdown;
+    failure_lasts = fault.lasting && fault.countdown >= 0;
+}
+
+int64_t heap_injected_failures() noexcept { return failures_injected; }
 
 void *heap_alloc(size_t size) noexcept {
     ++balance1;

@@ -1,11 +1,14 @@
 // The call-sequence fuzzer: reads its input as a sequence of calls of every exported function
 // (and of the ts_ extensions that make sense on the memory platform) with arbitrary arguments,
 // bad handles, extreme sizes and coordinates, null pointers where the interface allows them
-// and strings of every length. After every call it checks the library's records
-// (tests/support/invariants.h), that a call that returned an error code changed nothing, and,
-// outside a freeze under method 1, that the display is the full recomposition of the records
+// and strings of every length, on a memory screen whose size and type (1 x 1 up to the
+// largest side) and the settings made before wn_init come from the input. After every call it
+// checks the library's records (tests/support/invariants.h), that a call that returned an
+// error code (or "nothing to do") changed nothing - records, virtual screens, the screen
+// arrays, the overlay, the zoom records, the hardware cursor - and, outside a freeze under
+// method 1, that the display is the full recomposition of the records
 // (tests/support/composition_oracle.h). The calls come from tests/support/call_sequence.h.
-// Out-of-memory paths are reached through the allocator's test countdown.
+// Out-of-memory paths are reached through the allocator's test countdown, once or lasting.
 #include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
@@ -46,34 +49,80 @@ struct WindowSnap {
     TileSnap tile[TS_MAX_TILES];
 };
 
-struct Snapshot {
-    int16_t active, first, last, frozen_depth, zoomed_flag;
-    blk_rec *saved;
-    std::array<int16_t, TS_NO_WINDOW> index;  // into `windows`, -1 for a free handle
-    std::vector<WindowSnap> windows;
-    std::vector<uint8_t> screen;
+struct HardwareCursor {
+    int16_t col = 0, row = 0, first = 0, last = 0, attr = 0;
+    bool operator==(const HardwareCursor &) const = default;
 };
 
-Snapshot take_snapshot() {
-    Snapshot s{active_wdw, first_wdw, last_wdw, frozen, zoomed, overlay, {}, {}, {}};
+HardwareCursor hardware_cursor() {
+    HardwareCursor c;
+    ts_mem_cursor(&c.col, &c.row, &c.first, &c.last, &c.attr);
+    return c;
+}
+
+struct Snapshot {
+    int16_t active = 0, first = 0, last = 0, frozen_depth = 0, zoomed_flag = 0;
+    blk_rec *saved = nullptr;
+    std::array<int16_t, TS_NO_WINDOW> index{};  // into `windows`, -1 for a free handle
+    std::vector<WindowSnap> windows;
+    std::vector<uint8_t> screen;
+    // The rest of what the display and its records are made of.
+    uint8_t cursor_shown = 0;
+    HardwareCursor cursor;
+    blk_rec saved_rec{};
+    std::vector<uint8_t> saved_cells;
+    wdw_rec zoomed_window{};
+    tile_rec zoomed_window_tile{};
+    uint8_t *alt = nullptr, *background = nullptr;
+    std::vector<uint8_t> alt_cells, background_cells;
+};
+
+// Copies `n` bytes from `from` (none for null) into `into`, reusing its room.
+void copy_into(std::vector<uint8_t> &into, const uint8_t *from, size_t n) {
+    if (from) into.assign(from, from + n);
+    else into.clear();
+}
+
+size_t screen_array_bytes() { return static_cast<size_t>(physical_columns) * static_cast<size_t>(physical_rows) * 2; }
+
+// Takes the snapshot into `s`, reusing the room of the one before (one is taken before every
+// call).
+void take_snapshot(Snapshot &s) {
+    s.active = active_wdw;
+    s.first = first_wdw;
+    s.last = last_wdw;
+    s.frozen_depth = frozen;
+    s.zoomed_flag = zoomed;
+    s.saved = overlay;
+    s.cursor_shown = cursor_on;
+    s.cursor = hardware_cursor();
+    s.saved_rec = overlay ? *overlay : blk_rec{};
+    copy_into(s.saved_cells, overlay ? overlay->cells : nullptr,
+              overlay ? static_cast<size_t>(overlay->rows) * overlay->cols * 2 : 0);
+    s.zoomed_window = zoomed_wdw;
+    s.zoomed_window_tile = zoomed_tile;
+    s.alt = alt_scr;
+    s.background = screen_buffer;
+    copy_into(s.alt_cells, alt_scr, screen_array_bytes());
+    copy_into(s.background_cells, screen_buffer, screen_array_bytes());
+    size_t used = 0;
     for (int h = 0; h < TS_NO_WINDOW; ++h) {
         s.index[static_cast<size_t>(h)] = -1;
         if (!wdw[h]) continue;
-        s.index[static_cast<size_t>(h)] = static_cast<int16_t>(s.windows.size());
-        WindowSnap &w = s.windows.emplace_back();
+        s.index[static_cast<size_t>(h)] = static_cast<int16_t>(used);
+        if (used == s.windows.size()) s.windows.emplace_back();
+        WindowSnap &w = s.windows[used++];
         w.present = true;
         w.rec = *wdw[h];
         for (int t = 0; t < TS_MAX_TILES; ++t) {
             const tile_rec *c = wdw[h]->tiles[t];
+            w.tiles[t] = c != nullptr;
             if (!c) continue;
-            w.tiles[t] = true;
             w.tile[t].rec = *c;
-            w.tile[t].cells.assign(c->vs, c->vs + static_cast<long>(c->vs_rows) * c->vs_cols * 2);
+            copy_into(w.tile[t].cells, c->vs, static_cast<size_t>(c->vs_rows) * static_cast<size_t>(c->vs_cols) * 2);
         }
     }
-    if (const uint8_t *cells = ts_mem_cells())
-        s.screen.assign(cells, cells + static_cast<long>(mem::columns()) * mem::rows() * 2);
-    return s;
+    copy_into(s.screen, ts_mem_cells(), static_cast<size_t>(mem::columns()) * static_cast<size_t>(mem::rows()) * 2);
 }
 
 bool same_tile(const tile_rec &a, const tile_rec &b) {
@@ -96,13 +145,42 @@ bool same_window(const wdw_rec &a, const wdw_rec &b) {
            std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0;
 }
 
-// What differs between the snapshot and the library now; empty when nothing does.
-std::string changes_since(const Snapshot &s) {
+// What differs between the snapshot and the library now; empty when nothing does. `reported`:
+// the error was reported (error_flag), which moves the cursor.
+std::string changes_since(const Snapshot &s, bool reported) {
     using ts::check::fmt;
     if (s.active != active_wdw || s.first != first_wdw || s.last != last_wdw)
         return "display list ends or active window changed";
     if (s.frozen_depth != frozen || s.zoomed_flag != zoomed) return "frozen or zoomed changed";
     if (s.saved != overlay) return "overlay changed";
+    if (overlay) {
+        if (s.saved_rec.left != overlay->left || s.saved_rec.top != overlay->top ||
+            s.saved_rec.rows != overlay->rows || s.saved_rec.cols != overlay->cols ||
+            s.saved_rec.cells != overlay->cells)
+            return "overlay's geometry changed";
+        if (overlay->cells && std::memcmp(overlay->cells, s.saved_cells.data(), s.saved_cells.size()))
+            return "overlay's contents changed";
+    }
+    if (s.cursor_shown != cursor_on) return "cursor_on changed";
+    HardwareCursor now = hardware_cursor();
+    // The error reporter puts the cursor at the top-left cell before it prints (error_flag).
+    if (reported && now.col == 0 && now.row == 0) {
+        now.col = s.cursor.col;
+        now.row = s.cursor.row;
+    }
+    if (!(s.cursor == now))
+        return fmt("the hardware cursor changed from %ld, %ld", s.cursor.col, s.cursor.row) +
+               fmt(" (lines %ld-%ld)", s.cursor.first, s.cursor.last) +
+               fmt(" to %ld, %ld", now.col, now.row) + fmt(" (lines %ld-%ld)", now.first, now.last);
+    if (!same_window(s.zoomed_window, zoomed_wdw)) return "zoomed_wdw changed";
+    if (!same_tile(s.zoomed_window_tile, zoomed_tile)) return "zoomed_tile changed";
+    if (s.alt != alt_scr || s.background != screen_buffer) return "a screen array was replaced";
+    if ((alt_scr && s.alt_cells.size() != screen_array_bytes()) ||
+        (screen_buffer && s.background_cells.size() != screen_array_bytes()))
+        return "the screen's size changed";
+    if (alt_scr && std::memcmp(alt_scr, s.alt_cells.data(), s.alt_cells.size())) return "alt_scr changed";
+    if (screen_buffer && std::memcmp(screen_buffer, s.background_cells.data(), s.background_cells.size()))
+        return "screen_buffer changed";
     for (int h = 0; h < TS_NO_WINDOW; ++h) {
         int16_t i = s.index[static_cast<size_t>(h)];
         if ((i >= 0) != (wdw[h] != nullptr)) return fmt("window %ld created or deleted", h);
@@ -126,6 +204,9 @@ std::string changes_since(const Snapshot &s) {
 }
 
 using Session = ts::calls::Session<FuzzedDataProvider>;
+
+// Calls per input at most: enough for long sessions (many windows made, filled and moved).
+constexpr int kMaxSteps = 5000;
 using ts::calls::fault;
 
 }  // namespace
@@ -146,21 +227,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool trace = std::getenv("API_FUZZ_TRACE") != nullptr;  // one line per call
     FuzzedDataProvider in(data, size);
     Session s(in);
+    s.screen_from_input = true;
     s.start();
     ts::calls::DisplayWatch display;
-    for (int step = 0; step < 400 && s.more(); ++step) {
+    static Snapshot before;
+    for (int step = 0; step < kMaxSteps && s.more(); ++step) {
         int op = s.byte() % ts::calls::kOperations;
         display.before_call();
         if (op == 195 && s.byte() < 200) op = 74;  // the editor fault needs an editor: rarer
-        Snapshot before = take_snapshot();
-        int32_t countdown = ts::core::heap_countdown();
+        take_snapshot(before);
+        int64_t failures = ts::core::heap_injected_failures();
         ts::calls::Result r = ts::calls::run(s, op);
-        // A failed allocation is counted in balance1 and given nothing to free.
-        if (countdown >= 0 && ts::core::heap_countdown() < 0 && op != 194 && op != 176)
-            ++s.failed_allocations_;
+        // A failed allocation is counted in balance1 and given nothing to free (a new start
+        // counts its own).
+        if (op != 176) s.failed_allocations_ += ts::core::heap_injected_failures() - failures;
         if (trace) {
-            std::fprintf(stderr, "op %d %s -> %d (balance1 %d, held %ld)\n", op, r.name, r.result,
-                         balance1, ts::check::blocks_held() + s.extra_blocks());
+            HardwareCursor c = hardware_cursor();
+            std::fprintf(stderr, "op %d %s -> %d (balance1 %d, held %ld; screen %dx%d, cursor %d,%d)\n", op,
+                         r.name, r.result, balance1, ts::check::blocks_held() + s.extra_blocks(),
+                         physical_columns, physical_rows, c.col, c.row);
             for (int h = 0; h < TS_NO_WINDOW; ++h) {
                 if (!wdw[h]) continue;
                 const wdw_rec &w = *wdw[h];
@@ -181,8 +266,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         std::string e = ts::check::all(s.extra_blocks());
         if (!e.empty()) fault(r.name, op, e);
-        if (r.code && r.result <= -1 && r.result >= -12 && !ts::calls::change_allowed(r.name, r.result)) {
-            std::string c = changes_since(before);
+        bool error = (r.result <= TS_BAD_WINDOW && r.result >= TS_NO_ROOM_TO_SPLIT) ||
+                     r.result == TS_NOTHING_TO_DO;
+        if (r.code && error && !ts::calls::change_allowed(r)) {
+            bool reported = error_flag != 0 && r.result != TS_NOTHING_TO_DO;
+            std::string c = changes_since(before, reported);
             if (!c.empty()) fault(r.name, op, "returned " + std::to_string(r.result) + " but " + c);
         }
         if (display.after_call(op)) {

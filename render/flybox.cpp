@@ -30,6 +30,12 @@ Travel travel(int16_t from, int16_t to, uint16_t steps) noexcept {
             (static_cast<float>(to) - static_cast<float>(from)) / static_cast<float>(steps)};
 }
 
+// The current value of a quantity as a 16-bit number, truncated toward zero; the sum of many
+// single-precision steps may pass the end value, and beyond 16 bits it is held at the limit.
+int16_t held16(float v) noexcept {
+    return static_cast<int16_t>(std::clamp(v, static_cast<float>(INT16_MIN), static_cast<float>(INT16_MAX)));
+}
+
 // Whether a saved block of n + 2 rows or columns holds what k_drawbox draws for interior
 // size n, which it counts unsigned: not for a negative n, nor where n + 2 wraps.
 bool fits16(int16_t n) noexcept { return n >= 0 && n <= INT16_MAX - 2; }
@@ -64,8 +70,8 @@ extern "C" void wn_flybox(int16_t from_left, int16_t from_top, int16_t from_rows
         wn_defrost(1, 1, 1, 1);
     }
     for (uint16_t i = 0; i < steps; ++i) {
-        auto c = static_cast<int16_t>(col.now), r = static_cast<int16_t>(row.now);
-        auto h = static_cast<int16_t>(rows.now), w = static_cast<int16_t>(cols.now);
+        int16_t c = render::held16(col.now), r = render::held16(row.now);
+        int16_t h = render::held16(rows.now), w = render::held16(cols.now);
         ts::core::Rect drawn = render::box_rect(c, r, h, w);
         // A box a saved block cannot hold whole is erased by recomposing its rectangle.
         bool saveable = video && render::fits16(h) && render::fits16(w);

@@ -41,7 +41,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   log=$dir/$target.log
   echo "== $target: $seconds s, $jobs job(s)"
-  args=(-max_total_time="$seconds" -timeout=30 -max_len=4096 -print_final_stats=1
+  args=(-max_total_time="$seconds" -timeout=30 -max_len=16384 -print_final_stats=1
         -artifact_prefix="$dir/artifacts/$target-")
   ((jobs > 1)) && args+=(-fork="$jobs")
   [ -n "${FUZZ_SEED:-}" ] && args+=(-seed="$FUZZ_SEED")

@@ -75,6 +75,39 @@ TEST_F(RangeOps, SizeCorrections) {
     }
 }
 
+// Screens too narrow or too low for a frame: each window there is 1 wide (high) at column
+// (row) 1 and stays so however the range is resized; it became -1 wide or 0 high.
+TEST_F(RangeOps, SizeOnAScreenWithoutRoomForAFrameKeepsTheLeastSize) {
+    struct Case {
+        int16_t cols, rows, dw, dh;
+    };
+    const Case cases[] = {{1, 1, 5, 5}, {2, 2, 3, 3}, {1, 25, 4, 2}, {80, 1, 3, 4}, {2, 40, 1, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        ts_reset();
+        ASSERT_EQ(0, ts_use_memory(c.cols, c.rows, 5));
+        ASSERT_EQ(0, ts_terminal_fit_screen(1));
+        ts::test::start_library();
+        int16_t a = wn_createw(10, 10, 1, 1, 1, 1, 5, 5, 0, 0, nullptr, nullptr);
+        int16_t b = wn_createw(10, 10, 1, 1, 1, 1, 5, 5, 0, 0, nullptr, nullptr);
+        ASSERT_EQ(0, wn_openw(a));
+        ASSERT_EQ(0, wn_openw(b));
+        int16_t result = wn_sizerng(a, b, c.dw, c.dh);
+        EXPECT_TRUE(result == 0 || result == TS_ADJUSTED) << result;
+        for (int16_t h : {a, b}) {
+            const wdw_rec &win = *wdw[h];
+            EXPECT_GE(win.width, 1) << "window " << h;
+            EXPECT_GE(win.height, 1) << "window " << h;
+            EXPECT_EQ(win.height, win.tiles[0]->height) << "window " << h;
+            if (c.cols < 3) { EXPECT_EQ(1, win.width) << "window " << h; }
+            if (c.rows < 3) { EXPECT_EQ(1, win.height) << "window " << h; }
+        }
+    }
+    ts_reset();
+    ASSERT_EQ(0, ts_use_memory(80, 25, 5));
+    ts::test::start_library();
+}
+
 TEST_F(RangeOps, SizeGrowsTheActiveTileAndMovesTheTilesBelowWithIt) {
     int16_t h = open({5, 2, 20, 11}, 30, 40);
     ASSERT_EQ(1, wn_createt(h, nullptr, 40, 30, 1, 1));

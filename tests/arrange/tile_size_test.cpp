@@ -6,6 +6,7 @@
 #include "support/fixture.h"
 #include "support/framed_windows.h"
 #include "support/record_compare.h"
+#include "support/records.h"
 #include "support/repaint_checks.h"
 #include "support/tile_view.h"
 #include "support/window_checks.h"
@@ -276,6 +277,37 @@ TEST_F(TileSize, AZoomedWindowIsUnzoomedAndResizedFromItsOwnSize) {
     EXPECT_EQ(7, lower().height);
     EXPECT_TRUE(records_consistent());
     EXPECT_TRUE(display_matches_records());
+}
+
+// Screens too narrow or too low for a frame: a window there is 1 wide (high) at column (row) 1
+// and stays so however it is resized; it became -1 wide or 0 high.
+TEST_F(TileSize, OnAScreenWithoutRoomForAFrameTheWindowKeepsItsLeastSize) {
+    struct Case {
+        int16_t cols, rows, dw, dh;
+    };
+    const Case cases[] = {{1, 1, 5, 5},   {2, 2, 3, 3},  {1, 25, 4, 0}, {80, 1, 0, 4},
+                          {2, 40, 1, -1}, {1, 1, -5, -5}, {60, 2, 10, 10}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        ts_reset();
+        ASSERT_EQ(0, ts_use_memory(c.cols, c.rows, 5));
+        ASSERT_EQ(0, ts_terminal_fit_screen(1));
+        ts::test::start_library();
+        int16_t h = wn_createw(10, 10, 1, 1, 1, 1, 5, 5, 0, 0, nullptr, nullptr);
+        ASSERT_GE(h, 0);
+        ASSERT_EQ(0, wn_openw(h));
+        int16_t result = wn_sizet(h, 0, c.dw, c.dh);
+        EXPECT_TRUE(result == 0 || result == TS_ADJUSTED) << result;
+        const wdw_rec &win = *wdw[h];
+        EXPECT_GE(win.width, 1);
+        EXPECT_GE(win.height, 1);
+        EXPECT_EQ(win.height, win.tiles[0]->height);
+        if (c.cols < 3) { EXPECT_EQ(1, win.width); }
+        if (c.rows < 3) { EXPECT_EQ(1, win.height); }
+    }
+    ts_reset();
+    ASSERT_EQ(0, ts_use_memory(80, 25, 5));
+    ts::test::start_library();
 }
 
 }  // namespace

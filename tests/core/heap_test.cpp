@@ -97,6 +97,32 @@ TEST_F(Heap, CountdownFailsTheAllocationAfterNSuccessfulOnesOnce) {
     EXPECT_EQ(1, balance1);  // the failed call stays counted
 }
 
+TEST_F(Heap, LastingFailureFailsEveryAllocationFromTheNthOnUntilDisarmed) {
+    StdoutCapture out;
+    int64_t failed_before = ts::core::heap_injected_failures();
+    ts::core::heap_fail_from(2);
+    void *blocks[5];
+    for (void *&b : blocks) b = k_malloc(8);
+    ts::core::HeapFault held = ts::core::heap_fault();
+    ts::core::heap_set_fault({});  // held off: allocations succeed
+    void *between = k_malloc(8);
+    ts::core::heap_set_fault(held);  // armed again as it was: still failing
+    void *again = k_malloc(8);
+    ts::core::heap_fail_after(-1);
+    void *after = k_malloc(8);
+    out.finish();
+
+    EXPECT_NE(nullptr, blocks[0]);
+    EXPECT_NE(nullptr, blocks[1]);
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(nullptr, blocks[i]) << "allocation " << i;
+    EXPECT_NE(nullptr, between);
+    EXPECT_EQ(nullptr, again);
+    EXPECT_NE(nullptr, after);
+    EXPECT_EQ(4, ts::core::heap_injected_failures() - failed_before);
+    for (void *b : {blocks[0], blocks[1], between, after}) k_free(b);
+    EXPECT_EQ(4, balance1);  // the four failed calls stay counted
+}
+
 TEST_F(Heap, NegativeCountdownNeverFails) {
     StdoutCapture out;
     ts::core::heap_fail_after(0);

@@ -49,7 +49,9 @@ Picture with_box(Picture p, const Frame &f, const char *set, uint8_t attr) {
 // each recorded picture is one frame of the animation as it was shown.
 class FrameRecorder {
   public:
-    FrameRecorder() {
+    // Keeps the last `keep` frames only (0: all of them).
+    explicit FrameRecorder(size_t keep = 0) {
+        keep_ = keep;
         pictures_ = &frames;
         backend_ = memory::backend();
         sleep_ = backend_.dos_sleep;
@@ -67,9 +69,11 @@ class FrameRecorder {
 
   private:
     static void record(uint32_t ms) {
+        if (keep_ && pictures_->size() == keep_) pictures_->erase(pictures_->begin());
         pictures_->push_back(Picture::of(memory::cells()));
         sleep_(ms);
     }
+    static inline size_t keep_ = 0;
     static inline std::vector<Picture> *pictures_ = nullptr;
     static inline void (*sleep_)(uint32_t) = nullptr;
     ts::platform::Backend backend_{};
@@ -177,6 +181,27 @@ TEST_F(Flybox, NoStepsDrawsNothingAndDoesNotSleep) {
         EXPECT_EQ(shown.text(), Picture::of_display().text());
         EXPECT_EQ(Picture('~', 0x70).text(), Picture::of(alt_scr).text());  // nothing composed
     }
+}
+
+// Many steps across the whole 16-bit range: the sum of 13,776 single-precision steps of the
+// interior width from -32768 toward 32767 is 32768.9, past the end value and beyond 16 bits,
+// whose conversion to 16 bits is undefined (the float-cast sanitizer of the fuzz build reports
+// it). The last frame is drawn with the width held at 32767, and the screen is left as it was.
+TEST_F(Flybox, ManyStepsAcrossTheWholeRangeStayWithin16Bits) {
+    const Picture before = Picture::of_display();
+    k_drawbox(1, 1, 3, 32767, 5, box1, kFg, kBg);
+    const Picture widest = Picture::of_display();
+    composed();
+    ASSERT_EQ(before.text(), Picture::of_display().text());
+    std::vector<Picture> frames;
+    {
+        FrameRecorder recorder(1);
+        wn_flybox(1, 1, 3, -32768, 1, 1, 3, 32767, 13777, 0, box1, kFg, kBg);
+        frames = recorder.frames;
+    }
+    ASSERT_EQ(1u, frames.size());
+    EXPECT_EQ(widest.text(), frames[0].text());
+    EXPECT_EQ(before.text(), Picture::of_display().text());
 }
 
 TEST_F(Flybox, VideoMethodShowsEachFrameAloneAndRestoresTheScreen) {

@@ -22,11 +22,13 @@ class Session;
 
 // The result of one operation: its result (0 for those that return nothing), whether the
 // result is a code of the usual kind (so that an error must have changed nothing), and the
-// text of the call made, as the traces and failure messages show it.
+// text of the call made, as the traces and failure messages show it; and whether the call,
+// in the state it was made in, may change records before it fails (set by its maker).
 struct Result {
     int result = 0;
     bool code = false;
     const char *name = "";
+    bool may_change_before_failing = false;
 };
 
 // One operation: its number (the byte value that selects it), the name of what it calls and

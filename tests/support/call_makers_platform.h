@@ -1,4 +1,4 @@
-// The call makers of operations 172 to 200 of the call-sequence generator
+// The call makers of operations 172 to 201 of the call-sequence generator
 // (tests/support/call_sequence.h), the extensions on the memory platform, settings an
 // application may change between calls, faults on purpose and the screen changing size. Each
 // draws its arguments from the session's bytes in a fixed order and makes its call, so that the
@@ -27,7 +27,7 @@
 namespace ts::calls {
 
 template <typename Input>
-constexpr std::array<CallMaker<Input>, 29> platform_and_setting_calls() {
+constexpr std::array<CallMaker<Input>, 30> platform_and_setting_calls() {
     using S = Session<Input>;
     return {{
         {172, "ts_use_memory", [](S &s, Result &r, int) {
@@ -102,16 +102,22 @@ constexpr std::array<CallMaker<Input>, 29> platform_and_setting_calls() {
             DO(thumbwheels_area = s.byte());
         }},
         {193, "error_flag", [](S &s, Result &r, int) { DO(error_flag = s.byte() < 30); }},
-        // Faults on purpose: the allocator or the editor's heap fails after a few more calls.
+        // Faults on purpose: the allocator or the editor's heap fails after a few more calls,
+        // once, or from then on until the fault is disarmed (out of memory that lasts).
         {194, "heap_fail_after", [](S &s, Result &r, int) {
-            DO(ts::core::heap_fail_after(s.byte() % 24));
+            uint8_t b = s.byte();
+            int32_t n = b < 240 ? s.byte() % 24 : s.byte() * 4;
+            if (b < 150) DO(ts::core::heap_fail_after(n));
+            else if (b < 200) DO(ts::core::heap_fail_from(n));
+            else DO(ts::core::heap_fail_after(-1));
         }},
         {195, "editor_heap_countdown", [](S &s, Result &r, int) {
             DO(ts::vscreen::editor_heap_countdown = s.byte() % 3);
         }},
         {196, "k_freeallt then wn_delw", [](S &s, Result &r, int) {
             // k_freeallt is the first half of a deletion: it frees the open tiles and leaves a
-            // window without any, so it is always followed by the second half.
+            // window without any, so it is always followed by the second half. This stays:
+            // every later call on that window would follow its tile links to freed records.
             int16_t w = s.window();
             DO(k_freeallt(w));
             CALL(wn_delw(w));
@@ -130,6 +136,26 @@ constexpr std::array<CallMaker<Input>, 29> platform_and_setting_calls() {
         }},
         {200, "ts_resize_events", [](S &s, Result &r, int) {
             CALL(ts_resize_events(s.byte() & 1));
+        }},
+        // Windows created until the table is full (or memory runs out), so that the limit on
+        // windows is met and handles up to 255 are used.
+        {201, "wn_createw until the table is full", [](S &s, Result &r, int) {
+            // Mostly a few (every later call checks every window), sometimes more than fit.
+            uint8_t many = s.byte();
+            int n = many < 220 ? 1 + many % 16 : TS_MAX_WINDOWS + 1;
+            int16_t vs = static_cast<int16_t>(1 + s.byte() % 4), border = static_cast<int16_t>(s.byte() & 1);
+            for (int i = 0; i < n; ++i) {
+                CALL(wn_createw(vs, vs, 1, 1, 1, 1, vs, vs, 0, border, nullptr, nullptr));
+                if (r.result < 0) break;
+            }
+            r.name = "wn_createw until the table is full";
+            // Windows were made before the last call: no state to compare an error with; but
+            // "too many windows" only once every handle is taken.
+            r.code = false;
+            int windows = 0;
+            for (const wdw_rec *w : wdw) windows += w ? 1 : 0;
+            if (r.result == TS_TOO_MANY_WINDOWS && windows != TS_MAX_WINDOWS)
+                fault(r.name, 201, "too many windows with " + std::to_string(windows));
         }},
     }};
 }

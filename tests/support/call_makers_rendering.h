@@ -157,9 +157,11 @@ constexpr std::array<CallMaker<Input>, 37> rendering_calls() {
         {72, "wn_flybox", [](S &s, Result &r, int) {
             int16_t a[8];
             for (auto &x : a) x = s.num();
-            // The steps are the caller's choice of how long the animation runs; a bound keeps
-            // each input quick.
-            uint16_t steps = static_cast<uint16_t>(s.byte() % 40), delay = static_cast<uint16_t>(s.byte());
+            // The steps are the caller's choice of how long the animation runs: mostly a few,
+            // so that each input stays quick, sometimes any count.
+            uint8_t many = s.byte();
+            uint16_t steps = many < 240 ? static_cast<uint16_t>(many % 40) : s.in_.template ConsumeIntegral<uint16_t>();
+            uint16_t delay = static_cast<uint16_t>(s.byte());
             const char *b = s.box_set(true);
             DO(wn_flybox(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], steps, delay, b,
                          static_cast<uint8_t>(s.colour()), static_cast<uint8_t>(s.colour())));

@@ -25,6 +25,61 @@
 
 namespace ts::calls {
 
+// Text of a format from the input: literal bytes (a percent sign doubled) and then conversions
+// of the arguments int, string, int, string in that order, as many of them as the input says,
+// each with the flags, width and precision its conversion allows. An unsigned conversion is
+// given its value made non-negative, so that the int passed is also that unsigned value.
+template <typename Input>
+std::string printf_format(Session<Input> &s, int &first, int &second) {
+    static constexpr char kIntegers[] = {'d', 'i', 'u', 'x', 'X', 'o', 'c'};
+    std::string format;
+    auto literal = [&] {
+        std::string text = s.in_.ConsumeRandomLengthString(40);
+        for (char c : text) {
+            if (c == '\0') continue;
+            format += c;
+            if (c == '%') format += '%';
+        }
+    };
+    auto width = [&] {
+        uint8_t b = s.byte();
+        if (b < 100) return;
+        format += std::to_string(b < 230 ? b % 40 : s.byte() * 4);
+    };
+    auto integer = [&](int &value) {
+        char conversion = kIntegers[s.byte() % 7];
+        uint8_t flags = s.byte();
+        bool is_char = conversion == 'c', is_signed = conversion == 'd' || conversion == 'i';
+        if (flags & 1) format += '-';
+        if (!is_char && is_signed && (flags & 2)) format += '+';
+        if (!is_char && is_signed && (flags & 4)) format += ' ';
+        if (!is_char && !is_signed && (flags & 8)) format += '#';
+        if (!is_char && (flags & 16)) format += '0';
+        width();
+        if (!is_char && (flags & 32)) format += "." + std::to_string(s.byte() % 30);
+        format += conversion;
+        if (!is_signed && !is_char) value &= 0x7FFFFFFF;
+    };
+    auto string = [&] {
+        format += s.byte() & 1 ? "%-" : "%";
+        width();
+        if (s.byte() & 1) format += "." + std::to_string(s.byte());
+        format += 's';
+    };
+    int conversions = s.byte() % 5;
+    literal();
+    for (int k = 0; k < conversions; ++k) {
+        if (k % 2 == 0) {
+            format += '%';
+            integer(k == 0 ? first : second);
+        } else {
+            string();
+        }
+        literal();
+    }
+    return format;
+}
+
 // Inserts or deletes rows or columns of a region of a virtual screen.
 template <typename Input>
 void shift_rows_or_columns(Session<Input> &s, Result &r, int op) {
@@ -85,11 +140,22 @@ constexpr std::array<CallMaker<Input>, 29> virtual_screen_calls() {
             int16_t w = s.window(), t = s.tile(), f = s.colour(), b = s.colour();
             const char *str = s.text(false);
             int i = s.in_.template ConsumeIntegral<int>();
-            switch (s.byte() % 5) {
+            switch (s.byte() % 6) {
                 case 0: CALL(vs_printf(w, t, f, b, "%s", str)); break;
                 case 1: CALL(vs_printf(w, t, f, b, "%d\t%c\n%s\r", i, 'x', str)); break;
                 case 2: CALL(vs_printf(w, t, f, b, "%600d|%s", i, str)); break;
                 case 3: CALL(vs_printf(w, t, f, b, "\t\t\t\t\t\t\t\t\t\t\t\t%s\t", str)); break;
+                case 4: {
+                    // A format of the input's own, whose conversions match the arguments given:
+                    // a format that does not match its arguments is undefined in C.
+                    const char *str2 = s.text(false);
+                    int j = s.in_.template ConsumeIntegral<int>();
+                    std::string format = printf_format(s, i, j);
+                    r.name = "vs_printf(w, t, f, b, format, i, str, j, str2)";
+                    r.result = vs_printf(w, t, f, b, format.c_str(), i, str, j, str2);
+                    r.code = true;
+                    break;
+                }
                 default: CALL(vs_printf(w, t, f, b, "")); break;
             }
         }},

@@ -25,6 +25,21 @@
 
 namespace ts::calls {
 
+// Whether opening tile `t` of window `h` first closes it (it is open) or undoes a zoom of the
+// window: a later refusal (no room to split, a bad row count) then leaves those changes.
+inline bool opening_closes_first(int16_t h, int16_t t) {
+    const wdw_rec *w = core::window_at(h);
+    const tile_rec *tile = core::tile_at(w, t);
+    return tile && core::tile_at(w, w->active_tile) && (!tile->closed || zoomed);
+}
+
+// Whether activating tile `t` of window `h` first resumes it (it is suspended) or opens it,
+// which may close and undo a zoom before it fails.
+inline bool activating_resumes_first(int16_t h, int16_t t) {
+    const tile_rec *tile = core::tile_at(core::window_at(h), t);
+    return tile && (tile->suspended || zoomed);
+}
+
 template <typename Input>
 constexpr std::array<CallMaker<Input>, 36> window_calls() {
     using S = Session<Input>;
@@ -63,7 +78,9 @@ constexpr std::array<CallMaker<Input>, 36> window_calls() {
             int16_t vr = s.num(), vc = s.num(), x = s.num(), y = s.num(), c = s.num(), rw = s.num();
             int16_t h = s.num(), w = s.num(), b = static_cast<int16_t>(s.byte() < 200 ? s.byte() % 6 : s.num());
             const char *n1 = s.text(true), *n2 = s.text(true);
-            CALL(wn_createw(vr, vc, x, y, c, rw, h, w, 0, b, n1, n2));
+            // A window made as a suspended one names its copy: mostly none, sometimes a handle.
+            int16_t susp = s.byte() < 200 ? 0 : s.window();
+            CALL(wn_createw(vr, vc, x, y, c, rw, h, w, susp, b, n1, n2));
         }},
         {8, "k_gethdlt", [](S &s, Result &r, int) { CALL(k_gethdlt(s.window())); }},
         {9, "wn_createt", [](S &s, Result &r, int) {
@@ -83,19 +100,23 @@ constexpr std::array<CallMaker<Input>, 36> window_calls() {
         {15, "wn_delw", [](S &s, Result &r, int) { CALL(wn_delw(s.window())); }},
         {16, "wn_opent", [](S &s, Result &r, int) {
             int16_t w = s.window(), t = s.tile();
+            r.may_change_before_failing = opening_closes_first(w, t);
             CALL(wn_opent(w, t));
         }},
         {17, "wn_openrelt", [](S &s, Result &r, int) {
             int16_t w = s.window(), t = s.tile();
             double f = s.fraction();
+            r.may_change_before_failing = opening_closes_first(w, t);
             CALL(wn_openrelt(w, t, f));
         }},
         {18, "wn_openabst", [](S &s, Result &r, int) {
             int16_t w = s.window(), t = s.tile(), n = s.num();
+            r.may_change_before_failing = opening_closes_first(w, t);
             CALL(wn_openabst(w, t, n));
         }},
         {19, "wn_actt", [](S &s, Result &r, int) {
             int16_t w = s.window(), t = s.tile();
+            r.may_change_before_failing = activating_resumes_first(w, t);
             CALL(wn_actt(w, t));
         }},
         {20, "wn_closet", [](S &s, Result &r, int) {
@@ -139,7 +160,9 @@ constexpr std::array<CallMaker<Input>, 36> window_calls() {
             // k_copyt is the tile step of wn_copyw: it keeps the source's chain links and takes
             // the slot of the same number, right only in a window copy being built. Alone it
             // leaves the destination's chain inconsistent by design, so it is called here only
-            // where it must do nothing: without a source tile or a destination window.
+            // where it must do nothing: without a source tile or a destination window. This
+            // stays: the chain it leaves sends every later call through links that name no
+            // tile, which no caller may do.
             int16_t a = s.window(), t = s.tile(), b = s.window();
             if (!ts::core::tile_at(ts::core::window_at(a), t) || !ts::core::window_at(b))
                 CALL(k_copyt(a, t, b));
