@@ -223,6 +223,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
+constexpr int kFlybox = 72;  // the operation number of wn_flybox
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool trace = std::getenv("API_FUZZ_TRACE") != nullptr;  // one line per call
     FuzzedDataProvider in(data, size);
@@ -237,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (op == 195 && s.byte() < 200) op = 74;  // the editor fault needs an editor: rarer
         take_snapshot(before);
         int64_t failures = ts::core::heap_injected_failures();
+        bool display_as_composed = !display.stale();
         ts::calls::Result r = ts::calls::run(s, op);
         // A failed allocation is counted in balance1 and given nothing to free (a new start
         // counts its own).
@@ -272,6 +275,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             bool reported = error_flag != 0 && r.result != TS_NOTHING_TO_DO;
             std::string c = changes_since(before, reported);
             if (!c.empty()) fault(r.name, op, "returned " + std::to_string(r.result) + " but " + c);
+        }
+        // A flying box is drawn and taken away again: it leaves everything as it found it,
+        // frozen or not, under every method, as long as the display showed the records.
+        if (op == kFlybox && display_as_composed) {
+            std::string c = changes_since(before, false);
+            if (!c.empty()) fault(r.name, op, "the flying box left a change: " + c);
         }
         if (display.after_call(op)) {
             std::string d = ts::oracle::display_vs_composition();

@@ -29,12 +29,7 @@ template <typename Input>
 constexpr std::array<CallMaker<Input>, 28> arrangement_and_video_calls() {
     using S = Session<Input>;
     return {{
-        {144, "wn_zoomw", [](S &, Result &r, int) {
-            // Kept out for now: on a screen of fewer than 3 columns or rows a zoom leaves the
-            // window -1 x -1 or 0 x 0 (the fault of zoom on tiny screens, mended apart).
-            if (physical_columns < 3 || physical_rows < 3) return;
-            CALL(wn_zoomw());
-        }},
+        {144, "wn_zoomw", [](S &, Result &r, int) { CALL(wn_zoomw()); }},
         {145, "wn_swapw", [](S &s, Result &r, int) {
             int16_t a = s.window(), b = s.window();
             CALL(wn_swapw(a, b));

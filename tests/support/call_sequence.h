@@ -127,12 +127,11 @@ class DisplayWatch {
         return !stale_ && comparable_now();
     }
 
+    // Whether a call since the last recomposition left the display to the caller.
+    bool stale() const { return stale_; }
+
   private:
-    // A screen of one column is kept out for now: there the incremental drawing disagrees
-    // with a full redraw (the fault of 1-column drawing, mended apart).
-    static bool comparable_now() {
-        return frozen == 0 && method == 1 && screen_buffer && physical_columns > 1;
-    }
+    static bool comparable_now() { return frozen == 0 && method == 1 && screen_buffer; }
     bool stale_ = true;
 };
 
