@@ -145,9 +145,11 @@ bool same_window(const wdw_rec &a, const wdw_rec &b) {
            std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0;
 }
 
-// What differs between the snapshot and the library now; empty when nothing does. `reported`:
-// the error was reported (error_flag), which moves the cursor.
-std::string changes_since(const Snapshot &s, bool reported) {
+// What differs between the snapshot and the library now; empty when nothing does.
+// `reported`: the error reporter ran (it moves the cursor home). `alt_as_scratch`: the
+// contents of alt_scr do not count, as while nothing is frozen the video method composes
+// into it where it repaints.
+std::string changes_since(const Snapshot &s, bool reported, bool alt_as_scratch = false) {
     using ts::check::fmt;
     if (s.active != active_wdw || s.first != first_wdw || s.last != last_wdw)
         return "display list ends or active window changed";
@@ -178,7 +180,8 @@ std::string changes_since(const Snapshot &s, bool reported) {
     if ((alt_scr && s.alt_cells.size() != screen_array_bytes()) ||
         (screen_buffer && s.background_cells.size() != screen_array_bytes()))
         return "the screen's size changed";
-    if (alt_scr && std::memcmp(alt_scr, s.alt_cells.data(), s.alt_cells.size())) return "alt_scr changed";
+    if (alt_scr && !alt_as_scratch && std::memcmp(alt_scr, s.alt_cells.data(), s.alt_cells.size()))
+        return "alt_scr changed";
     if (screen_buffer && std::memcmp(screen_buffer, s.background_cells.data(), s.background_cells.size()))
         return "screen_buffer changed";
     for (int h = 0; h < TS_NO_WINDOW; ++h) {
@@ -279,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // A flying box is drawn and taken away again: it leaves everything as it found it,
         // frozen or not, under every method, as long as the display showed the records.
         if (op == kFlybox && display_as_composed) {
-            std::string c = changes_since(before, false);
+            std::string c = changes_since(before, false, frozen == 0);
             if (!c.empty()) fault(r.name, op, "the flying box left a change: " + c);
         }
         if (display.after_call(op)) {

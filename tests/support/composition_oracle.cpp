@@ -279,6 +279,7 @@ long differing_cells(const std::vector<uint8_t> &a, const std::vector<uint8_t> &
 std::string picture_diff(const std::vector<uint8_t> &shown, const std::vector<uint8_t> &composed) {
     const int cols = physical_columns, rows = physical_rows;
     if (shown.size() != composed.size()) return "pictures of different sizes";
+    if (shown == composed) return {};  // the common case, at the cost of one comparison
     auto differs = [&](int col, int row) {
         size_t at = (static_cast<size_t>(row - 1) * static_cast<size_t>(cols) + static_cast<size_t>(col - 1)) * 2;
         return shown[at] != composed[at] || shown[at + 1] != composed[at + 1];

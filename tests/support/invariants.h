@@ -166,8 +166,10 @@ inline std::string all(long extra_blocks) {
         if (!(e = window_geometry(h, *wdw[h])).empty()) return e;
         if (!(e = tile_chain(h, *wdw[h])).empty()) return e;
     }
+    // balance1 is a 16-bit count: a long run of failed allocations (each counted) wraps it.
     long held = blocks_held() + extra_blocks;
-    if (balance1 != held) return fmt("balance1 %ld, blocks held %ld", balance1, held);
+    if (balance1 != static_cast<int16_t>(held & 0xFFFF))
+        return fmt("balance1 %ld, blocks held %ld", balance1, held);
     return {};
 }
 
