@@ -201,7 +201,15 @@ std::string changes_since(const Snapshot &s, bool reported, bool alt_as_scratch 
     if (const uint8_t *cells = ts_mem_cells(); cells && !s.screen.empty()) {
         if (static_cast<size_t>(mem::columns()) * mem::rows() * 2 != s.screen.size())
             return "screen size changed";
-        if (std::memcmp(cells, s.screen.data(), s.screen.size())) return "screen changed";
+        if (std::memcmp(cells, s.screen.data(), s.screen.size())) {
+            size_t at = 0;
+            while (cells[at] == s.screen[at]) ++at;
+            long cell = static_cast<long>(at / 2);
+            return fmt("screen changed, first at column %ld", cell % mem::columns()) +
+                   fmt(" row %ld", cell / mem::columns()) +
+                   fmt(" from %ld", s.screen[at & ~size_t{1}]) + fmt("/%ld", s.screen[at | 1]) +
+                   fmt(" to %ld", cells[at & ~size_t{1}]) + fmt("/%ld", cells[at | 1]);
+        }
     }
     return {};
 }
@@ -242,16 +250,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (op == 195 && s.byte() < 200) op = 74;  // the editor fault needs an editor: rarer
         take_snapshot(before);
         int64_t failures = ts::core::heap_injected_failures();
-        bool display_as_composed = !display.stale();
+        // (A memory screen of another size than the library's shows a picture that depends on
+        // how it was written, as its rows run on into each other.)
+        bool display_as_composed = !display.stale() && mem::columns() == physical_columns &&
+                                   mem::rows() == physical_rows;
         ts::calls::Result r = ts::calls::run(s, op);
         // A failed allocation is counted in balance1 and given nothing to free (a new start
         // counts its own).
         if (op != 176) s.failed_allocations_ += ts::core::heap_injected_failures() - failures;
         if (trace) {
             HardwareCursor c = hardware_cursor();
-            std::fprintf(stderr, "op %d %s -> %d (balance1 %d, held %ld; screen %dx%d, cursor %d,%d)\n", op,
-                         r.name, r.result, balance1, ts::check::blocks_held() + s.extra_blocks(),
-                         physical_columns, physical_rows, c.col, c.row);
+            std::fprintf(stderr, "op %d %s -> %d (balance1 %d, held %ld; screen %dx%d, cursor %d,%d; "
+                         "method %d, frozen %d, zoomed %d)\n", op, r.name, r.result, balance1,
+                         ts::check::blocks_held() + s.extra_blocks(), physical_columns, physical_rows,
+                         c.col, c.row, method, frozen, zoomed);
             for (int h = 0; h < TS_NO_WINDOW; ++h) {
                 if (!wdw[h]) continue;
                 const wdw_rec &w = *wdw[h];

@@ -58,7 +58,9 @@ int16_t wn_suspendw(int16_t w) {
     if (rec->susp_wdw) {
         int16_t copy = rec->susp_wdw;
         rec->susp_wdw = 0;
-        if (ts::core::window_at(copy)) {
+        // A mark naming the window itself (wn_createw stores any `susp`) only clears: the
+        // window is not deleted as its own copy.
+        if (copy != w && ts::core::window_at(copy)) {
             ts::arrange::swap_windows(w, copy);
             wn_delw(copy);
         }

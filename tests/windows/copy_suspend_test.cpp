@@ -441,6 +441,31 @@ TEST_F(CopySuspend, ResumingAfterTheCopyIsGoneOnlyClearsTheMark) {
     EXPECT_TRUE(records_consistent());
 }
 
+// A window created with a mark that names itself, as wn_createw takes any `susp`: resuming
+// it, alone or as opening and activating do first, only clears the mark and never deletes the
+// window as its own copy.
+TEST_F(CopySuspend, AMarkNamingTheWindowItselfOnlyClears) {
+    // Handle 0 is taken first: a mark of 0 means no copy.
+    ASSERT_EQ(0, wn_createw(5, 20, 40, 2, 1, 1, 5, 20, 0, 5, "first", "t0"));
+    for (const char *how : {"wn_suspendw", "wn_openw", "wn_actw"}) {
+        SCOPED_TRACE(how);
+        int16_t w = wn_createw(5, 20, 10, 2, 1, 1, 5, 20, 0, 5, "W", "t0");
+        ASSERT_GT(w, 0);
+        ASSERT_EQ(0, wn_delw(w));
+        // The next window takes the same handle: created with a mark naming itself.
+        ASSERT_EQ(w, wn_createw(5, 20, 10, 2, 1, 1, 5, 20, w, 5, "W", "t0"));
+        ASSERT_EQ(w, wdw[w]->susp_wdw);
+        const std::string h = how;
+        int16_t result = h == "wn_suspendw" ? wn_suspendw(w) : h == "wn_openw" ? wn_openw(w) : wn_actw(w);
+        EXPECT_EQ(0, result);
+        ASSERT_NE(nullptr, wdw[w]) << "the window was deleted as its own copy";
+        EXPECT_EQ(0, wdw[w]->susp_wdw);
+        EXPECT_EQ(h == "wn_suspendw" ? 1 : 0, wdw[w]->hidden);
+        EXPECT_TRUE(records_consistent());
+        ASSERT_EQ(0, wn_delw(w));
+    }
+}
+
 TEST_F(CopySuspend, AWindowWhoseCopyFailsStaysUnsuspended) {
     struct Row {
         const char *label;
