@@ -50,7 +50,13 @@ template <typename Input>
 constexpr std::array<CallMaker<Input>, 42> input_calls() {
     using S = Session<Input>;
     return {{
-        {102, "kb_getxc", [](S &s, Result &r, int) { s.queue_keys(); CALL(kb_getxc()); }},
+        // A key, not a code: any 16-bit value comes back (0xFFFF as -1), and a resize seen on
+        // the way is followed before the key is given.
+        {102, "kb_getxc", [](S &s, Result &r, int) {
+            s.queue_keys();
+            r.name = "kb_getxc()";
+            r.result = kb_getxc();
+        }},
         {103, "kb_getshift", [](S &, Result &r, int) { CALL(kb_getshift()); }},
         {104, "kb_ismouse", [](S &, Result &r, int) { CALL(kb_ismouse()); }},
         {105, "kb_showmouse", [](S &, Result &r, int) { DO(kb_showmouse()); }},
