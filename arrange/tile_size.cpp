@@ -22,6 +22,9 @@ namespace {
 // Width change, kept at one column at least and the right frame on the screen.
 bool resize_width(wdw_rec &w, int16_t dw) noexcept {
     bool adjusted = false;
+    // A wider change than the screen ends at its edge all the same; held to the screen's
+    // width, it cannot wrap the window's width around 16 bits.
+    dw = std::min(dw, physical_columns);
     if (w.width + dw < 1) {
         dw = static_cast<int16_t>(1 - w.width);
         adjusted = true;
@@ -42,6 +45,8 @@ bool resize_width(wdw_rec &w, int16_t dw) noexcept {
 // Height change of tile `tile`, taken from the tile below or from the window.
 bool resize_height(wdw_rec &w, tile_rec &tile, int16_t dh) noexcept {
     bool adjusted = false;
+    // Likewise a taller change than the screen, held to its height.
+    dh = std::min(dh, physical_rows);
     if (tile.height + dh < 1) {
         dh = static_cast<int16_t>(1 - tile.height);
         adjusted = true;

@@ -279,6 +279,28 @@ TEST_F(TileSize, AZoomedWindowIsUnzoomedAndResizedFromItsOwnSize) {
     EXPECT_TRUE(display_matches_records());
 }
 
+// A change as large as 16 bits allow ends at the screen's edge: the window's width and the
+// tile's height do not wrap around to -32768.
+TEST_F(TileSize, TheLargestChangesEndAtTheScreensEdge) {
+    struct Case {
+        int16_t dw, dh, width, height;
+    };
+    // A window of 1 x 1 at (10, 5) on 80 x 25: the frame may reach column 80 and row 25.
+    const Case cases[] = {{32767, 0, 69, 1}, {0, 32767, 1, 19}, {32767, 32767, 69, 19},
+                          {32766, 0, 69, 1}, {80, 0, 69, 1},    {-32768, -32768, 1, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.dw) + ", " + std::to_string(c.dh));
+        int16_t h = wn_createw(100, 100, 10, 5, 1, 1, 1, 1, 0, 1, nullptr, nullptr);
+        ASSERT_GE(h, 0);
+        ASSERT_EQ(0, wn_openw(h));
+        EXPECT_EQ(TS_ADJUSTED, wn_sizet(h, 0, c.dw, c.dh));
+        EXPECT_EQ(c.width, wdw[h]->width);
+        EXPECT_EQ(c.height, wdw[h]->height);
+        EXPECT_EQ(c.height, wdw[h]->tiles[0]->height);
+        ASSERT_EQ(0, wn_delw(h));
+    }
+}
+
 // Screens too narrow or too low for a frame: a window there is 1 wide (high) at column (row) 1
 // and stays so however it is resized; it became -1 wide or 0 high.
 TEST_F(TileSize, OnAScreenWithoutRoomForAFrameTheWindowKeepsItsLeastSize) {
