@@ -62,10 +62,11 @@ inline bool change_allowed(const Result &r) {
     int result = r.result;
     // Opening a tile that is open closes it first, and any opening undoes a zoom first; too
     // small an active tile (-12) or a bad row count (-3) then leaves the tile closed and the
-    // window unzoomed. The checks of the handles (-1, -2, -7) come before both.
+    // window unzoomed, and the close of an only tile (-9) leaves the zoom undone. The checks
+    // of the handles (-1, -2, -7) come before both.
     bool opening = std::strncmp(name, "wn_open", 7) == 0 && std::strstr(name, "t(");
     if (opening && r.may_change_before_failing &&
-        (result == TS_NO_ROOM_TO_SPLIT || result == TS_BAD_PARAMS))
+        (result == TS_NO_ROOM_TO_SPLIT || result == TS_BAD_PARAMS || result == TS_LAST_TILE))
         return true;
     // Activating a suspended tile resumes it first, then opens it as above; its handle checks
     // come before.
