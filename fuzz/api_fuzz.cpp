@@ -145,11 +145,18 @@ bool same_window(const wdw_rec &a, const wdw_rec &b) {
            std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0;
 }
 
+// What a comparison with the snapshot leaves out.
+struct Leave {
+    bool reported = false;        // the error reporter ran: it moves the cursor home
+    bool alt_as_scratch = false;  // alt_scr's contents: unfrozen, the video method composes
+                                  // into it where it repaints
+    bool cursor = false;          // the hardware cursor: a repaint puts it where the active
+                                  // tile's cursor is
+};
+
 // What differs between the snapshot and the library now; empty when nothing does.
-// `reported`: the error reporter ran (it moves the cursor home). `alt_as_scratch`: the
-// contents of alt_scr do not count, as while nothing is frozen the video method composes
-// into it where it repaints.
-std::string changes_since(const Snapshot &s, bool reported, bool alt_as_scratch = false) {
+std::string changes_since(const Snapshot &s, Leave leave) {
+    const bool reported = leave.reported, alt_as_scratch = leave.alt_as_scratch;
     using ts::check::fmt;
     if (s.active != active_wdw || s.first != first_wdw || s.last != last_wdw)
         return "display list ends or active window changed";
@@ -170,7 +177,7 @@ std::string changes_since(const Snapshot &s, bool reported, bool alt_as_scratch 
         now.col = s.cursor.col;
         now.row = s.cursor.row;
     }
-    if (!(s.cursor == now))
+    if (!leave.cursor && !(s.cursor == now))
         return fmt("the hardware cursor changed from %ld, %ld", s.cursor.col, s.cursor.row) +
                fmt(" (lines %ld-%ld)", s.cursor.first, s.cursor.last) +
                fmt(" to %ld, %ld", now.col, now.row) + fmt(" (lines %ld-%ld)", now.first, now.last);
@@ -288,13 +295,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                      r.result == TS_NOTHING_TO_DO;
         if (r.code && error && !ts::calls::change_allowed(r)) {
             bool reported = error_flag != 0 && r.result != TS_NOTHING_TO_DO;
-            std::string c = changes_since(before, reported);
+            std::string c = changes_since(before, Leave{reported});
             if (!c.empty()) fault(r.name, op, "returned " + std::to_string(r.result) + " but " + c);
         }
         // A flying box is drawn and taken away again: it leaves everything as it found it,
         // frozen or not, under every method, as long as the display showed the records.
         if (op == kFlybox && display_as_composed) {
-            std::string c = changes_since(before, false, frozen == 0);
+            std::string c = changes_since(before, Leave{false, frozen == 0, true});
             if (!c.empty()) fault(r.name, op, "the flying box left a change: " + c);
         }
         if (display.after_call(op)) {
