@@ -5,6 +5,7 @@
 
 #include "support/fixture.h"
 #include "support/invariants.h"
+#include "support/records.h"
 #include "support/oracle_checks.h"
 #include "tessella_platform.h"
 
@@ -28,11 +29,7 @@ constexpr SizeCase kCases[] = {
 class SizeOnATinyScreen : public ts::test::LibraryTest {
   protected:
     static int16_t start_with_a_window(int16_t cols, int16_t rows) {
-        ts_reset();
-        EXPECT_EQ(0, ts_use_memory(cols, rows, 5));
-        EXPECT_EQ(0, ts_terminal_fit_screen(1));
-        error_flag = 0;
-        EXPECT_EQ(0, wn_init());
+        ts::test::start_on_screen(cols, rows);
         int16_t h = wn_createw(30, 100, 1, 1, 1, 1, 5, 10, 0, 5, nullptr, nullptr);
         EXPECT_EQ(0, wn_openw(h));
         return h;

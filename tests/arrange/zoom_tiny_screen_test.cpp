@@ -25,15 +25,7 @@ constexpr TinyScreen kScreens[] = {
 
 class ZoomOnATinyScreen : public ts::test::LibraryTest {
   protected:
-    static void start_on(int16_t cols, int16_t rows) {
-        ts_reset();
-        ASSERT_EQ(0, ts_use_memory(cols, rows, 5));
-        ASSERT_EQ(0, ts_terminal_fit_screen(1));
-        error_flag = 0;
-        ASSERT_EQ(0, wn_init());
-        ASSERT_EQ(cols, physical_columns);
-        ASSERT_EQ(rows, physical_rows);
-    }
+    static void start_on(int16_t cols, int16_t rows) { ts::test::start_on_screen(cols, rows); }
 };
 
 TEST_F(ZoomOnATinyScreen, GivesAtLeastTheSmallestWindowAndUndoesExactly) {

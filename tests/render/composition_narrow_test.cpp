@@ -7,6 +7,7 @@
 
 #include "support/fixture.h"
 #include "support/invariants.h"
+#include "support/records.h"
 #include "support/oracle_checks.h"
 #include "tessella_platform.h"
 
@@ -17,13 +18,7 @@ using ts::test::screen_matches_oracle;
 
 class NarrowScreen : public ts::test::LibraryTest {
   protected:
-    static void start_on(int16_t cols, int16_t rows) {
-        ts_reset();
-        ASSERT_EQ(0, ts_use_memory(cols, rows, 5));
-        ASSERT_EQ(0, ts_terminal_fit_screen(1));
-        error_flag = 0;
-        ASSERT_EQ(0, wn_init());
-    }
+    static void start_on(int16_t cols, int16_t rows) { ts::test::start_on_screen(cols, rows); }
 
     // A window over a 20 x 20 virtual screen filled with `letter`, made and opened.
     static int16_t open_filled(int16_t x, int16_t y, int16_t height, int16_t border, char letter) {

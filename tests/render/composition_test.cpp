@@ -17,6 +17,7 @@
 #include "support/fixture.h"
 #include "support/invariants.h"
 #include "support/oracle_checks.h"
+#include "support/records.h"
 #include "support/seeded_bytes.h"
 #include "support/session_steps.h"
 #include "tessella_platform.h"
@@ -39,13 +40,7 @@ void paint_background() {
 
 // A started library on a memory screen of cols x rows with a patterned background, shown.
 void start(int16_t cols, int16_t rows) {
-    ts_reset();
-    ASSERT_EQ(0, ts_use_memory(cols, rows, 5));
-    ASSERT_EQ(0, ts_terminal_fit_screen(1));
-    error_flag = 0;
-    ASSERT_EQ(0, wn_init());
-    ASSERT_EQ(cols, physical_columns);
-    ASSERT_EQ(rows, physical_rows);
+    ts::test::start_on_screen(cols, rows);
     paint_background();
     wn_freeze();
     wn_redraw();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "tessella_platform.h"
+
 namespace ts::test {
 
 wdw_rec *put_window(int16_t h, int16_t x, int16_t y, int16_t width, int16_t height,
@@ -102,5 +104,15 @@ void stack_windows(std::initializer_list<int16_t> bottom_to_top) {
 }
 
 void start_library() { ASSERT_EQ(0, wn_init()); }
+
+void start_on_screen(int16_t cols, int16_t rows) {
+    ts_reset();
+    ASSERT_EQ(0, ts_use_memory(cols, rows, 5));
+    ASSERT_EQ(0, ts_terminal_fit_screen(1));
+    error_flag = 0;
+    ASSERT_EQ(0, wn_init());
+    ASSERT_EQ(cols, physical_columns);
+    ASSERT_EQ(rows, physical_rows);
+}
 
 }  // namespace ts::test

@@ -47,4 +47,8 @@ void stack_windows(std::initializer_list<int16_t> bottom_to_top);
 // Starts the library on the memory screen already chosen (wn_init) and checks it worked.
 void start_library();
 
+// Starts the library afresh on a colour memory screen of cols x rows that the library's
+// screen follows (error reports silenced), and checks the screen it took.
+void start_on_screen(int16_t cols, int16_t rows);
+
 }  // namespace ts::test
