@@ -4,6 +4,7 @@
 // order and makes its call, so that the same bytes always give the same calls.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -158,9 +159,13 @@ constexpr std::array<CallMaker<Input>, 37> rendering_calls() {
             int16_t a[8];
             for (auto &x : a) x = s.num();
             // The steps are the caller's choice of how long the animation runs: mostly a few,
-            // so that each input stays quick, sometimes any count.
+            // sometimes any count that keeps the input within the fuzzer's time (each step may
+            // repaint the whole screen: 8 million cells in all, so any count on small screens).
             uint8_t many = s.byte();
             uint16_t steps = many < 240 ? static_cast<uint16_t>(many % 40) : s.in_.template ConsumeIntegral<uint16_t>();
+            const long cells = static_cast<long>(physical_columns) * physical_rows;
+            if (cells > 0 && steps > 39 && steps > 8000000 / cells)
+                steps = static_cast<uint16_t>(std::max(39L, 8000000 / cells));
             uint16_t delay = static_cast<uint16_t>(s.byte());
             const char *b = s.box_set(true);
             DO(wn_flybox(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], steps, delay, b,
