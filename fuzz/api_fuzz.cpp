@@ -148,8 +148,8 @@ bool same_window(const wdw_rec &a, const wdw_rec &b) {
 // What a comparison with the snapshot leaves out.
 struct Leave {
     bool reported = false;        // the error reporter ran: it moves the cursor home
-    bool alt_as_scratch = false;  // alt_scr's contents: unfrozen, the video method composes
-                                  // into it where it repaints
+    bool alt_as_scratch = false;  // alt_scr's and the saved block's contents: unfrozen, the
+                                  // video method composes into both where it repaints
     bool cursor = false;          // the hardware cursor: a repaint puts it where the active
                                   // tile's cursor is
 };
@@ -167,7 +167,8 @@ std::string changes_since(const Snapshot &s, Leave leave) {
             s.saved_rec.rows != overlay->rows || s.saved_rec.cols != overlay->cols ||
             s.saved_rec.cells != overlay->cells)
             return "overlay's geometry changed";
-        if (overlay->cells && std::memcmp(overlay->cells, s.saved_cells.data(), s.saved_cells.size()))
+        if (!alt_as_scratch && overlay->cells &&
+            std::memcmp(overlay->cells, s.saved_cells.data(), s.saved_cells.size()))
             return "overlay's contents changed";
     }
     if (s.cursor_shown != cursor_on) return "cursor_on changed";
