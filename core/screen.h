@@ -14,6 +14,11 @@ inline long screen_bytes() noexcept {
     return static_cast<long>(physical_rows) * physical_columns * 2;
 }
 
+// Whether screen position (sx, sy), counted from 1, is a cell of the screen.
+inline bool on_screen(int16_t sx, int16_t sy) noexcept {
+    return sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
+}
+
 // A cell of the blank background: under the ANSI method what a cleared terminal shows
 // (character 0, attribute 15), else a blank in light grey on black.
 struct BlankCell {

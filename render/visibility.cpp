@@ -5,6 +5,7 @@
 #include "core/display_walk.h"
 #include "core/handles.h"
 #include "core/rect.h"
+#include "core/screen.h"
 #include "render/frame_cache.h"
 #include "render/ownership.h"
 #include "render/painter.h"
@@ -84,7 +85,7 @@ int16_t cell_destination(int16_t h, const wdw_rec &w, const tile_rec &tile, int1
     int16_t sx = screen_col(w, tile, c), sy = screen_row(w, tile, slot, r);
     // A cell off the screen (of a window wider or taller than a tiny screen) is shown nowhere:
     // a transfer there would land in the next screen row of an array.
-    if (sx < 1 || sy < 1 || sx > physical_columns || sy > physical_rows) return 0;
+    if (!core::on_screen(sx, sy)) return 0;
     if (is_active(&w)) return 1;
     if (ownership::answers_for(h)) return owned_cell_destination(h, sx, sy);
     // Without the map: the walk, under which a zoom covers every other window.

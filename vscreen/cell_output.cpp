@@ -8,6 +8,7 @@
 #include "core/checks.h"
 #include "core/handles.h"
 #include "core/report.h"
+#include "core/screen.h"
 #include "render/compositor.h"
 #include "render/frame_cache.h"
 #include "render/ownership.h"
@@ -84,8 +85,7 @@ void send_owned_cells(int16_t h, const wdw_rec &w, const tile_rec &tile, uint8_t
         int16_t sx = render::screen_col(w, tile, col);
         int16_t where = 0;
         if (render::in_viewport(w, tile, t, col, r)) {
-            bool on_screen = sx >= 1 && sy >= 1 && sx <= physical_columns && sy <= physical_rows;
-            where = on_screen ? render::owned_cell_destination(h, sx, sy) : 0;
+            where = core::on_screen(sx, sy) ? render::owned_cell_destination(h, sx, sy) : 0;
         }
         if (where & kToOverlay) put_in_overlay(sx, sy, cells + i * 2);
         if (where & kToScreen) {
