@@ -24,6 +24,7 @@
 
 #include "core/heap.h"
 #include "platform/memory_backend.h"
+#include "render/blocks.h"
 #include "tests/support/call_sequence.h"
 #include "tests/support/composition_oracle.h"
 #include "tests/support/invariants.h"
@@ -62,6 +63,7 @@ HardwareCursor hardware_cursor() {
 
 struct Snapshot {
     int16_t active = 0, first = 0, last = 0, frozen_depth = 0, zoomed_flag = 0;
+    int64_t failed_allocations = 0;
     blk_rec *saved = nullptr;
     std::array<int16_t, TS_NO_WINDOW> index{};  // into `windows`, -1 for a free handle
     std::vector<WindowSnap> windows;
@@ -94,6 +96,7 @@ void take_snapshot(Snapshot &s) {
     s.frozen_depth = frozen;
     s.zoomed_flag = zoomed;
     s.saved = overlay;
+    s.failed_allocations = ts::core::heap_injected_failures();
     s.cursor_shown = cursor_on;
     s.cursor = hardware_cursor();
     s.saved_rec = overlay ? *overlay : blk_rec{};
@@ -148,11 +151,23 @@ bool same_window(const wdw_rec &a, const wdw_rec &b) {
 // What a comparison with the snapshot leaves out.
 struct Leave {
     bool reported = false;        // the error reporter ran: it moves the cursor home
-    bool alt_as_scratch = false;  // alt_scr's and the saved block's contents: unfrozen, the
-                                  // video method composes into both where it repaints
+    bool alt_as_scratch = false;  // alt_scr's contents and the saved block: unfrozen, the
+                                  // compositor composes into both where it repaints and
+                                  // makes the block anew for the active window's frame
     bool cursor = false;          // the hardware cursor: a repaint puts it where the active
                                   // tile's cursor is
 };
+
+// Whether `block` is the one the compositor keeps under the active window: its frame's
+// rectangle as k_saveblk would keep it.
+bool is_block_under_active_window(const blk_rec &block) {
+    if (active_wdw < 0 || active_wdw >= TS_NO_WINDOW || !wdw[active_wdw] || !block.cells) return false;
+    const wdw_rec &a = *wdw[active_wdw];
+    blk_rec want = ts::render::block_span(a.x, a.y, static_cast<int16_t>(a.height + 2),
+                                          static_cast<int16_t>(a.width + 2));
+    return block.left == want.left && block.top == want.top && block.rows == want.rows &&
+           block.cols == want.cols;
+}
 
 // What differs between the snapshot and the library now; empty when nothing does.
 std::string changes_since(const Snapshot &s, Leave leave) {
@@ -161,15 +176,19 @@ std::string changes_since(const Snapshot &s, Leave leave) {
     if (s.active != active_wdw || s.first != first_wdw || s.last != last_wdw)
         return "display list ends or active window changed";
     if (s.frozen_depth != frozen || s.zoomed_flag != zoomed) return "frozen or zoomed changed";
-    if (s.saved != overlay) return "overlay changed";
-    if (overlay) {
-        if (s.saved_rec.left != overlay->left || s.saved_rec.top != overlay->top ||
-            s.saved_rec.rows != overlay->rows || s.saved_rec.cols != overlay->cols ||
-            s.saved_rec.cells != overlay->cells)
-            return "overlay's geometry changed";
-        if (!alt_as_scratch && overlay->cells &&
-            std::memcmp(overlay->cells, s.saved_cells.data(), s.saved_cells.size()))
-            return "overlay's contents changed";
+    bool same_block = s.saved == overlay &&
+                      (!overlay || (s.saved_rec.left == overlay->left && s.saved_rec.top == overlay->top &&
+                                    s.saved_rec.rows == overlay->rows && s.saved_rec.cols == overlay->cols &&
+                                    s.saved_rec.cells == overlay->cells));
+    if (!same_block) {
+        // As scratch, the block may be made anew for the active window's frame (where there
+        // was none after memory ran out, or one of another span), or lost when memory runs out.
+        bool remade = alt_as_scratch && (overlay ? is_block_under_active_window(*overlay)
+                                                 : ts::core::heap_injected_failures() > s.failed_allocations);
+        if (!remade) return s.saved != overlay ? "overlay changed" : "overlay's geometry changed";
+    } else if (overlay && !alt_as_scratch && overlay->cells &&
+               std::memcmp(overlay->cells, s.saved_cells.data(), s.saved_cells.size())) {
+        return "overlay's contents changed";
     }
     if (s.cursor_shown != cursor_on) return "cursor_on changed";
     HardwareCursor now = hardware_cursor();

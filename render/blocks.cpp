@@ -44,6 +44,11 @@ void release(blk_rec *block) noexcept {
 
 }  // namespace
 
+blk_rec block_span(int16_t left, int16_t top, int16_t rows, int16_t cols) noexcept {
+    Span span = span_to_save(left, top, rows, cols);
+    return blk_rec{span.left, span.top, span.rows, span.cols, nullptr};
+}
+
 void fill_block(blk_rec &block, uint8_t *cells, int16_t left, int16_t top, int16_t rows,
                 int16_t cols) noexcept {
     Span span = span_to_save(left, top, rows, cols);

@@ -13,6 +13,10 @@ namespace ts::render {
 void fill_block(blk_rec &block, uint8_t *cells, int16_t left, int16_t top, int16_t rows,
                 int16_t cols) noexcept;
 
+// The rectangle k_saveblk keeps for this one (clipped to the screen; an empty one as asked),
+// as a block record without cells.
+blk_rec block_span(int16_t left, int16_t top, int16_t rows, int16_t cols) noexcept;
+
 // A block for the span k_saveblk would keep for this rectangle, its cells not filled:
 // `old` itself when it already has that span (`*reused` set), else a new one, `old` freed.
 // Null when memory runs out (`old` freed then too).
