@@ -14,48 +14,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_glyphs.h"
-#include "tests/support/line_drawing.h"
+#include "tests/support/terminal_look.h"
 #include "tessella_platform.h"
 
 namespace ts::fuzz {
 
 namespace p = ts::platform;
 
-// PC colour order to the terminal's: red and blue swap places, so do cyan and brown.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-using ts::test::kLineDrawing;
-using ts::test::LineDrawing;
-
-struct Flavour {
-    const char *term;
-    bool utf8;
-    int colours;  // 16: bright colours as colours; 8: bright foreground as bold
-};
-constexpr Flavour kFlavours[] = {
-    {"xterm-256color", true, 16}, {"xterm-256color", false, 16}, {"screen", true, 8},
-    {"screen", false, 8},         {"no-such-terminal-type", false, 16},
-};
-constexpr int kFlavourCount = sizeof kFlavours / sizeof kFlavours[0];
-
-// The character a cell must show; 0 when any printable ASCII stand-in will do. The dark
-// shade (the thumbwheel's thumb) is the block of the terminal's set where it has one, else
-// the diamond, so that it stands out of its track, the light shade.
-inline char32_t expected_char(uint8_t ch, bool utf8) {
-    if (utf8) return ch == 0 ? U' ' : p::cp437_to_unicode(ch);
-    if (ch == 0 || ch == 0x20 || ch == 0xFF) return U' ';
-    if (ch > 0x20 && ch < 0x7F) return ch;
-    if (ch == 0xB2) return p::terminal::caps().acs['0'] ? U'0' : U'◆';
-    for (const LineDrawing &l : kLineDrawing)
-        if (l.ch == ch) return l.shown;
-    return 0;
-}
+using ts::test::expected_char;
+using ts::test::expected_look;
+using ts::test::Flavour;
+using ts::test::kFlavourCount;
+using ts::test::kFlavours;
+using ts::test::Look;
 
 struct Size {
     uint16_t cols, rows;
@@ -150,16 +126,9 @@ inline void compare_cell(const Terminal &t, const Flavour &f, int round, int r, 
     bool char_ok = want ? shown == want : shown > 0x20 && shown < 0x7F;
     if (!char_ok) fault(round, r, c, "character (model, shown)", ch, static_cast<long>(shown));
     if (got.width != 1) fault(round, r, c, "cell width", got.width, 1);
-    int fg = attr & 15, bg = attr >> 4;
-    int want_fg = f.colours >= 16 ? kAnsi[fg & 7] + (fg & 8 ? 8 : 0) : kAnsi[fg & 7];
-    int want_bg = f.colours >= 16 ? kAnsi[bg & 7] + (bg & 8 ? 8 : 0) : kAnsi[bg & 7];
-    bool bold = f.colours < 16 && (fg & 8);
-    // With 8 colours, colour n on n + 8 is sent swapped, reversed and bold.
-    bool reverse = f.colours < 16 && p::terminal::collides_in_eight(attr);
-    if (reverse) {
-        std::swap(want_fg, want_bg);
-        bold = true;
-    }
+    Look want_look = expected_look(attr, f.colours);
+    int want_fg = want_look.fg, want_bg = want_look.bg;
+    bool bold = want_look.bold, reverse = want_look.reverse;
     int got_fg = VTERM_COLOR_IS_INDEXED(&got.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&got.fg) ? got.fg.indexed.idx : -1;
     int got_bg = VTERM_COLOR_IS_INDEXED(&got.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&got.bg) ? got.bg.indexed.idx : -1;
     if (got_fg != want_fg) fault(round, r, c, "foreground (attribute, shown)", attr, got_fg);

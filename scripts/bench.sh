@@ -27,6 +27,7 @@ for arg in "$@"; do
 done
 
 . scripts/packages.sh
+. scripts/markers.sh
 ensure_packages cmake ninja-build g++ pkg-config libncurses-dev libvterm-dev libbenchmark-dev valgrind
 
 dir=build/bench
@@ -41,19 +42,7 @@ bin="$dir/bench"
 
 # Replaces what stands between the markers of NAME in the document with FILE's lines.
 splice() {
-  local name="$1" file="$2" open close
-  open="<!-- bench:$name -->"
-  close="<!-- /bench:$name -->"
-  if [ "$(grep -cxF "$open" "$doc")" != 1 ] || [ "$(grep -cxF "$close" "$doc")" != 1 ]; then
-    echo "bench.sh: $doc needs one line $open and one line $close" >&2
-    exit 1
-  fi
-  awk -v first="$open" -v last="$close" -v file="$file" '
-    $0 == first { print; while ((getline line < file) > 0) print line; skipping = 1; next }
-    $0 == last { skipping = 0 }
-    !skipping { print }
-  ' "$doc" >"$tables/performance.md.new"
-  mv "$tables/performance.md.new" "$doc"
+  splice_markers "$doc" bench "$1" "$2" || exit 1
 }
 
 # Google Benchmark's CSV of the document benchmark as a Markdown table.

@@ -19,6 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 . scripts/packages.sh
+. scripts/markers.sh
 ensure_packages cmake ninja-build clang libclang-rt-14-dev pkg-config libncurses-dev libvterm-dev
 
 seconds=${1:-${FUZZ_SECONDS:-60}}
@@ -83,15 +84,9 @@ report_target() {
   [ "$result" = ok ]
 }
 
-# Replaces what stands between the markers of NAME in the document with the results table.
+# Writes the table of results between the markers of NAME in the document.
 document() {
-  local name=$1 open close table
-  open="<!-- fuzz:$name -->"
-  close="<!-- /fuzz:$name -->"
-  if [ "$(grep -cxF "$open" "$doc")" != 1 ] || [ "$(grep -cxF "$close" "$doc")" != 1 ]; then
-    echo "fuzz.sh: $doc needs one line $open and one line $close" >&2
-    return 1
-  fi
+  local name=$1 table
   table=$dir/$name.table
   {
     echo "| Target | Processes | Wall time | Executions | Coverage (edges / features) | Corpus | Result |"
@@ -102,12 +97,7 @@ document() {
       echo "| \`$target\` | $jobs | $wall s | $runs | $cov / $ft | $corpus | $result |"
     done
   } >"$table"
-  awk -v first="$open" -v last="$close" -v file="$table" '
-    $0 == first { print; while ((getline line < file) > 0) print line; skipping = 1; next }
-    $0 == last { skipping = 0 }
-    !skipping { print }
-  ' "$doc" >"$table.doc"
-  mv "$table.doc" "$doc"
+  splice_markers "$doc" fuzz "$name" "$table"
 }
 
 if [ "${FUZZ_PARALLEL:-0}" = 1 ]; then

@@ -84,24 +84,15 @@ TEST_F(RangeOps, SizeOnAScreenWithoutRoomForAFrameKeepsTheLeastSize) {
     const Case cases[] = {{1, 1, 5, 5}, {2, 2, 3, 3}, {1, 25, 4, 2}, {80, 1, 3, 4}, {2, 40, 1, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
-        ts_reset();
-        ASSERT_EQ(0, ts_use_memory(c.cols, c.rows, 5));
-        ASSERT_EQ(0, ts_terminal_fit_screen(1));
-        ts::test::start_library();
+        ts::test::start_on_screen(c.cols, c.rows);
         int16_t a = wn_createw(10, 10, 1, 1, 1, 1, 5, 5, 0, 0, nullptr, nullptr);
         int16_t b = wn_createw(10, 10, 1, 1, 1, 1, 5, 5, 0, 0, nullptr, nullptr);
         ASSERT_EQ(0, wn_openw(a));
         ASSERT_EQ(0, wn_openw(b));
         int16_t result = wn_sizerng(a, b, c.dw, c.dh);
         EXPECT_TRUE(result == 0 || result == TS_ADJUSTED) << result;
-        for (int16_t h : {a, b}) {
-            const wdw_rec &win = *wdw[h];
-            EXPECT_GE(win.width, 1) << "window " << h;
-            EXPECT_GE(win.height, 1) << "window " << h;
-            EXPECT_EQ(win.height, win.tiles[0]->height) << "window " << h;
-            if (c.cols < 3) { EXPECT_EQ(1, win.width) << "window " << h; }
-            if (c.rows < 3) { EXPECT_EQ(1, win.height) << "window " << h; }
-        }
+        EXPECT_TRUE(ts::test::keeps_least_size(a));
+        EXPECT_TRUE(ts::test::keeps_least_size(b));
     }
     ts_reset();
     ASSERT_EQ(0, ts_use_memory(80, 25, 5));

@@ -311,21 +311,13 @@ TEST_F(TileSize, OnAScreenWithoutRoomForAFrameTheWindowKeepsItsLeastSize) {
                           {2, 40, 1, -1}, {1, 1, -5, -5}, {60, 2, 10, 10}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
-        ts_reset();
-        ASSERT_EQ(0, ts_use_memory(c.cols, c.rows, 5));
-        ASSERT_EQ(0, ts_terminal_fit_screen(1));
-        ts::test::start_library();
+        ts::test::start_on_screen(c.cols, c.rows);
         int16_t h = wn_createw(10, 10, 1, 1, 1, 1, 5, 5, 0, 0, nullptr, nullptr);
         ASSERT_GE(h, 0);
         ASSERT_EQ(0, wn_openw(h));
         int16_t result = wn_sizet(h, 0, c.dw, c.dh);
         EXPECT_TRUE(result == 0 || result == TS_ADJUSTED) << result;
-        const wdw_rec &win = *wdw[h];
-        EXPECT_GE(win.width, 1);
-        EXPECT_GE(win.height, 1);
-        EXPECT_EQ(win.height, win.tiles[0]->height);
-        if (c.cols < 3) { EXPECT_EQ(1, win.width); }
-        if (c.rows < 3) { EXPECT_EQ(1, win.height); }
+        EXPECT_TRUE(ts::test::keeps_least_size(h));
     }
     ts_reset();
     ASSERT_EQ(0, ts_use_memory(80, 25, 5));

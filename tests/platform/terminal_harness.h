@@ -15,12 +15,10 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/terminal_backend.h"
+#include "support/terminal_look.h"
 #include "tessella_platform.h"
 
 namespace ts::test {
-
-// PC colour order to the terminal's: red and blue swap places, so do cyan and brown.
-inline constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // What a cell of the model looks like when shown: the character as Unicode, the colour
 // numbers of the terminal, whether it is bold and in reverse video, and its font (SGR 10

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "support/line_drawing.h"
+#include "support/terminal_look.h"
 #include "platform/terminal_backend.h"
 #include "tessella.h"
 #include "terminal_harness.h"
@@ -23,53 +24,23 @@ using ts::test::Shown;
 using ts::test::TerminalRig;
 using ts::test::visible_bytes;
 
+using ts::test::expected_char;
+using ts::test::expected_look;
+using ts::test::Flavour;
+using ts::test::kFlavours;
 using ts::test::kLineDrawing;
 using ts::test::LineDrawing;
+using ts::test::Look;
 
-struct Flavour {
-    const char *name;
-    const char *term;
-    bool utf8;
-    int colours;  // 16: bright colours as colours; 8: bright foreground as bold
-};
-
-inline const Flavour kFlavours[] = {
-    {"xterm-256color, UTF-8", "xterm-256color", true, 16},
-    {"xterm-256color, no UTF-8", "xterm-256color", false, 16},
-    {"screen, UTF-8", "screen", true, 8},
-    {"screen, no UTF-8", "screen", false, 8},
-    {"unknown type, no UTF-8", "no-such-terminal-type", false, 16},
-};
-
-// What the character of a cell must look like; 0 when any plain ASCII stand-in will do. The
-// dark shade (the thumbwheel's thumb) is the block of the terminal's set where it has one
-// (the test terminal has none and shows the letter), else the diamond, so that it stands
-// out of the checkerboard of the light shade (its track).
-inline char32_t expected_char(uint8_t ch, bool utf8) {
-    if (utf8) return ch == 0 ? U' ' : p::cp437_to_unicode(ch);
-    if (ch == 0 || ch == 0x20 || ch == 0xFF) return U' ';
-    if (ch > 0x20 && ch < 0x7F) return ch;
-    if (ch == 0xB2) return p::terminal::caps().acs['0'] ? U'0' : U'◆';
-    for (const LineDrawing &l : kLineDrawing)
-        if (l.ch == ch) return l.shown;
-    return 0;
-}
+// The look of an attribute as the emulator reports a cell.
 
 inline Shown expected_colours(uint8_t attr, int colours) {
-    int fg = attr & 15, bg = attr >> 4;
+    Look look = expected_look(attr, colours);
     Shown s;
-    if (colours >= 16) {
-        s.fg = kAnsi[fg & 7] + (fg & 8 ? 8 : 0);
-        s.bg = kAnsi[bg & 7] + (bg & 8 ? 8 : 0);
-    } else if (p::terminal::collides_in_eight(attr)) {  // n on n + 8: swapped, reversed, bold
-        s.fg = kAnsi[bg & 7];
-        s.bg = kAnsi[fg & 7];
-        s.bold = s.reverse = true;
-    } else {
-        s.fg = kAnsi[fg & 7];
-        s.bg = kAnsi[bg & 7];
-        s.bold = fg & 8;
-    }
+    s.fg = look.fg;
+    s.bg = look.bg;
+    s.bold = look.bold;
+    s.reverse = look.reverse;
     return s;
 }
 

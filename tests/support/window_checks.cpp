@@ -165,4 +165,14 @@ void fill_tile(int16_t h, int16_t t, uint8_t ch, uint8_t attr) {
     }
 }
 
+::testing::AssertionResult keeps_least_size(int16_t h) {
+    const wdw_rec &w = *wdw[h];
+    bool ok = w.width >= 1 && w.height >= 1 && w.height == w.tiles[0]->height &&
+              (physical_columns >= 3 || w.width == 1) && (physical_rows >= 3 || w.height == 1);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window " << h << " is " << w.width << " x " << w.height
+                                         << " (first tile " << w.tiles[0]->height << " high) on a "
+                                         << physical_columns << " x " << physical_rows << " screen";
+}
+
 }  // namespace ts::test

@@ -44,4 +44,9 @@ std::string lines(std::initializer_list<const char *> rows);
 // Fills every cell of the virtual screen of tile `t` of window `h` with `ch` in `attr`.
 void fill_tile(int16_t h, int16_t t, uint8_t ch, uint8_t attr);
 
+// Whether window `h` keeps the least size a screen without room for a frame allows: at least
+// 1 x 1, its first tile as high as the window, and 1 wide (high) on a screen under 3 columns
+// (rows).
+::testing::AssertionResult keeps_least_size(int16_t h);
+
 }  // namespace ts::test
