@@ -347,11 +347,26 @@ void copy_into_overlay(int16_t row, int16_t from, int16_t to) noexcept {
     std::memcpy(overlay->cells + at, alt_scr + src, static_cast<size_t>(part.right - part.left + 1) * 2);
 }
 
+// Grows `open` by cell (col, row) where its owner `o` holds it in its frame rectangle
+// without drawing it (a corner piece, a frame without lines): a window under it may show
+// through there, which is left to the compositor.
+void note_if_left_open(Rect &open, int16_t o, int16_t col, int16_t row) noexcept {
+    if (o == ownership::kNone || frame_cache::covers(o)) return;
+    Rect cell{col, row, col, row};
+    open = empty(open) ? cell : core::bounding(open, cell);
+}
+
 // Sends the cells of one row of alt_scr that `h` owns: to the display where the active
-// window does not stand over them, into its saved block where it does.
-void send_owned_row(int16_t h, int16_t row, int16_t from, int16_t to, const Rect *active) noexcept {
+// window does not stand over them, into its saved block where it does. The cells of other
+// windows left open above `h` grow `left_open`.
+void send_owned_row(int16_t h, int16_t row, int16_t from, int16_t to, const Rect *active,
+                    Rect &left_open) noexcept {
     for (int16_t col = from; col <= to;) {
-        while (col <= to && ownership::owner(col, row) != h) ++col;
+        while (col <= to) {
+            int16_t o = ownership::owner(col, row);
+            if (o == h) break;
+            note_if_left_open(left_open, o, col++, row);
+        }
         int16_t first = col;
         while (col <= to && ownership::owner(col, row) == h) ++col;
         if (first == col) continue;
@@ -366,21 +381,6 @@ void send_owned_row(int16_t h, int16_t row, int16_t from, int16_t to, const Rect
         if (!zoomed) copy_into_overlay(row, under.left, under.right);
         if (under.right < last) send_rows({static_cast<int16_t>(under.right + 1), row, last, row});
     }
-}
-
-// The cells of `r` that a window above `h` holds in its frame rectangle without drawing them
-// (a corner piece, a frame without lines), where `h` may show through: left to the
-// compositor.
-Rect cells_left_open_above(int16_t h, const Rect &r) noexcept {
-    Rect open{1, 1, 0, 0};
-    for (int16_t row = r.top; row <= r.bottom; ++row)
-        for (int16_t col = r.left; col <= r.right; ++col) {
-            int16_t o = ownership::owner(col, row);
-            if (o == h || o == ownership::kNone || frame_cache::covers(o)) continue;
-            Rect cell{col, row, col, row};
-            open = empty(open) ? cell : core::bounding(open, cell);
-        }
-    return open;
 }
 
 }  // namespace
@@ -400,9 +400,10 @@ bool repaint_owned_tile(int16_t h, int16_t t) noexcept {
     c.mask = h;
     paint_viewport(c, *w, *tile, slot);
     Rect active_frame = active_shown ? core::frame_rect(*a) : Rect{1, 1, 0, 0};
+    Rect left_open{1, 1, 0, 0};
     for (int16_t row = c.clip.top; row <= c.clip.bottom; ++row)
-        send_owned_row(h, row, c.clip.left, c.clip.right, active_shown ? &active_frame : nullptr);
-    Rect left_open = cells_left_open_above(h, c.clip);
+        send_owned_row(h, row, c.clip.left, c.clip.right, active_shown ? &active_frame : nullptr,
+                       left_open);
     if (!empty(left_open)) repaint(left_open, Change::contents);
     return true;
 }
