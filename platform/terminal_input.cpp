@@ -270,14 +270,10 @@ bool pop_key(KeyInfo *key) noexcept {
 // A resize is never lost to a full queue (a long paste keeps it full): it may go one key past
 // the queue's bound, once, since a second resize behind it says nothing more.
 void queue_resize_key() noexcept {
-    auto is_resize = [](const KeyInfo &k) {
-        return k.ch == static_cast<uint8_t>(kResizeKey & 0xFF) &&
-               k.scan == static_cast<uint8_t>(kResizeKey >> 8);
-    };
-    if (keys.size() >= kMaxKeys && is_resize(keys.back())) return;
     KeyInfo key;
     key.ch = static_cast<uint8_t>(kResizeKey & 0xFF);
     key.scan = static_cast<uint8_t>(kResizeKey >> 8);
+    if (keys.size() >= kMaxKeys && keys.back().ch == key.ch && keys.back().scan == key.scan) return;
     key.status = kKeyStatus;
     key.shift = latest_shift;
     key.time = now_ms();
