@@ -51,11 +51,11 @@ blk_rec block_span(int16_t left, int16_t top, int16_t rows, int16_t cols) noexce
 
 void fill_block(blk_rec &block, uint8_t *cells, int16_t left, int16_t top, int16_t rows,
                 int16_t cols) noexcept {
-    Span span = span_to_save(left, top, rows, cols);
-    block = blk_rec{span.left, span.top, span.rows, span.cols, cells};
-    auto row_bytes = static_cast<uint16_t>(span.cols * 2);
-    for (uint16_t i = 0; row_bytes && i < span.rows; ++i)
-        k_scrmemcpyout(curr_scr, span.left, static_cast<int16_t>(span.top + i),
+    block = block_span(left, top, rows, cols);
+    block.cells = cells;
+    auto row_bytes = static_cast<uint16_t>(block.cols * 2);
+    for (uint16_t i = 0; row_bytes && i < block.rows; ++i)
+        k_scrmemcpyout(curr_scr, block.left, static_cast<int16_t>(block.top + i),
                        cells + static_cast<size_t>(i) * row_bytes, row_bytes);
 }
 
