@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
 #include "core/heap.h"
 #include "platform/memory_backend.h"
 #include "render/blocks.h"
@@ -161,10 +162,10 @@ struct Leave {
 // Whether `block` is the one the compositor keeps under the active window: its frame's
 // rectangle as k_saveblk would keep it.
 bool is_block_under_active_window(const blk_rec &block) {
-    if (active_wdw < 0 || active_wdw >= TS_NO_WINDOW || !wdw[active_wdw] || !block.cells) return false;
-    const wdw_rec &a = *wdw[active_wdw];
-    blk_rec want = ts::render::block_span(a.x, a.y, static_cast<int16_t>(a.height + 2),
-                                          static_cast<int16_t>(a.width + 2));
+    const wdw_rec *a = ts::core::active_window();
+    if (!a || !block.cells) return false;
+    blk_rec want = ts::render::block_span(a->x, a->y, static_cast<int16_t>(a->height + 2),
+                                          static_cast<int16_t>(a->width + 2));
     return block.left == want.left && block.top == want.top && block.rows == want.rows &&
            block.cols == want.cols;
 }
@@ -276,7 +277,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         display.before_call();
         if (op == 195 && s.byte() < 200) op = 74;  // the editor fault needs an editor: rarer
         take_snapshot(before);
-        int64_t failures = ts::core::heap_injected_failures();
         // (A memory screen of another size than the library's shows a picture that depends on
         // how it was written, as its rows run on into each other.)
         bool display_as_composed = !display.stale() && mem::columns() == physical_columns &&
@@ -284,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ts::calls::Result r = ts::calls::run(s, op);
         // A failed allocation is counted in balance1 and given nothing to free (a new start
         // counts its own).
-        if (op != 176) s.failed_allocations_ += ts::core::heap_injected_failures() - failures;
+        if (op != 176) s.failed_allocations_ += ts::core::heap_injected_failures() - before.failed_allocations;
         if (trace) {
             HardwareCursor c = hardware_cursor();
             std::fprintf(stderr, "op %d %s -> %d (balance1 %d, held %ld; screen %dx%d, cursor %d,%d; "

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "line_drawing.h"
 #include "platform/cp437.h"
