@@ -347,25 +347,26 @@ void copy_into_overlay(int16_t row, int16_t from, int16_t to) noexcept {
     std::memcpy(overlay->cells + at, alt_scr + src, static_cast<size_t>(part.right - part.left + 1) * 2);
 }
 
-// Grows `open` by cell (col, row) where its owner `o` holds it in its frame rectangle
-// without drawing it (a corner piece, a frame without lines): a window under it may show
+// Grows `open` by a run of cells whose owner `o` holds them in its frame rectangle without
+// drawing them (a corner piece, a frame without lines): a window under them may show
 // through there, which is left to the compositor.
-void note_if_left_open(Rect &open, int16_t o, int16_t col, int16_t row) noexcept {
+void note_if_left_open(Rect &open, int16_t o, const Rect &run) noexcept {
     if (o == ownership::kNone || frame_cache::covers(o)) return;
-    Rect cell{col, row, col, row};
-    open = empty(open) ? cell : core::bounding(open, cell);
+    open = empty(open) ? run : core::bounding(open, run);
 }
 
 // Sends the cells of one row of alt_scr that `h` owns: to the display where the active
 // window does not stand over them, into its saved block where it does. The cells of other
-// windows left open above `h` grow `left_open`.
+// windows left open above `h` are noted in `left_open`.
 void send_owned_row(int16_t h, int16_t row, int16_t from, int16_t to, const Rect *active,
                     Rect &left_open) noexcept {
     for (int16_t col = from; col <= to;) {
+        // Runs of other owners up to the next cell of h.
         while (col <= to) {
-            int16_t o = ownership::owner(col, row);
+            int16_t o = ownership::owner(col, row), start = col;
             if (o == h) break;
-            note_if_left_open(left_open, o, col++, row);
+            while (++col <= to && ownership::owner(col, row) == o) {}
+            note_if_left_open(left_open, o, {start, row, static_cast<int16_t>(col - 1), row});
         }
         int16_t first = col;
         while (col <= to && ownership::owner(col, row) == h) ++col;
