@@ -113,6 +113,8 @@ constexpr std::array<CallMaker<Input>, 28> arrangement_and_video_calls() {
         {166, "v_getchar", [](S &s, Result &r, int) {
             int16_t c = s.num(), rw = s.num();
             CALL(v_getchar(c, rw));
+            // The character read, signed (0xFF gives -1), not a code; the cursor moves there.
+            r.code = false;
         }},
         {167, "v_cursor_report", [](S &s, Result &r, int) {
             int16_t c, rw;
